@@ -85,10 +85,11 @@ bool writeInPlace(const std::string& path, std::span<const std::uint8_t> bytes) 
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) texts::raise(texts::StreamWriteError);
-  // Reserving the room first makes a full disk fail before any byte changes.
+  // Reserving the room first (without growing the file yet) makes a full
+  // disk fail before any byte changes.
   if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(st.st_size) &&
-      ::fallocate(fd.get(), 0, 0, static_cast<off_t>(bytes.size())) != 0 && errno != EOPNOTSUPP &&
-      errno != ENOSYS)
+      ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
     texts::raise(texts::StreamWriteError);
   if (!rewrite(fs, fd.get(), bytes)) {
     if (haveOld) rewrite(fs, fd.get(), old);

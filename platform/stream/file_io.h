@@ -22,9 +22,11 @@ enum class ProtectedTarget { Replace, Refuse };
 // keeps its owner, group and permission bits.
 //
 // Where the folder takes no new file but the target itself is writable, or
-// where the replacement could not be given the target's owner, the target is
-// written in place instead: room is reserved first and the old contents are
-// written back should the new ones fail, and any failure is raised.
+// where the replacement could not be given the target's owner (only the
+// superuser may give files away), the target is written in place instead:
+// room is reserved first and the old contents are written back should the
+// new ones fail, and any failure is raised. A target of another owner that
+// the user may not write is replaced, keeping its group where allowed.
 //
 // With ProtectedTarget::Refuse, a target whose permission bits do not let the
 // user write it (for the superuser: one without any write bit) is refused

@@ -192,7 +192,9 @@ TEST_F(ImageFileTest, ExportRefusesAWriteProtectedFileAndLeavesIt) {
       {"out.png", imageio::exportpng},
   };
   const std::vector<std::uint8_t> old{'o', 'l', 'd'};
-  for (const auto& [name, exportTo] : exports) {
+  for (const auto& entry : exports) {
+    const char* const name = entry.first;
+    const auto exportTo = entry.second;
     const std::string path = file(name);
     imageio_test::writeBytes(path, old);
     ::chmod(path.c_str(), 0444);
