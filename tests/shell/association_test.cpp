@@ -13,6 +13,7 @@
 
 #include "platform/registry/registry.h"
 #include "tests/shell/desktop_reader.h"
+#include "tests/support/test_helpers.h"
 
 extern char** environ;
 
@@ -25,12 +26,7 @@ namespace {
 const char kType[] = "application/x-gxt";
 const char kId[] = "assoc-QuilletEdit.GXTFile.desktop";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_helpers::slurp;
 
 bool installed(const char* tool) {
   std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";

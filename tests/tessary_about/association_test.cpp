@@ -1,7 +1,6 @@
 // The association check box of the About window: its state read from the
 // registry, the six keys written and removed, and what the desktop sees.
 #include <fstream>
-#include <sstream>
 
 #include "tests/shell/desktop_reader.h"
 #include "tests/tessary_about/about_fixture.h"
@@ -14,12 +13,7 @@ const char kCommandKey[] = "\\txdfile\\Shell\\Default\\command";
 const char kType[] = "application/x-txd";
 const char kDesktopId[] = "assoc-txdfile.desktop";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_helpers::slurp;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "texeditor/ui/about/tessary_about.h"
 
 #include <QStringList>
+#include <iterator>
 
 #include "texeditor/ui/about/twnd_vorn_about.h"
 
