@@ -83,6 +83,21 @@ TEST(ZynCaptionEdit, TextLiesBetweenCaptionAndOptionsButton) {
   }
 }
 
+TEST(ZynCaptionEdit, CaptionFollowsTheEditsFont) {
+  TZyn_CaptionEdit edit;
+  edit.resize(200, 30);
+  edit.setCaption(" Name");
+  QLabel* label = edit.findChild<QLabel*>("CaptionLabel");
+  int before = label->width();
+  QFont big = edit.font();
+  big.setPixelSize(24);
+  edit.setFont(big);
+  EXPECT_EQ(label->font().pixelSize(), 24);
+  EXPECT_GT(label->width(), before);
+  EXPECT_EQ(label->width(), label->sizeHint().width() + 3);
+  EXPECT_EQ(edit.formattingRect().left(), label->width() + 1 + 2);
+}
+
 TEST(ZynCaptionEdit, ChoosingAPopupLineReplacesTheText) {
   QWidget window;
   auto* edit = new TZyn_CaptionEdit(&window);

@@ -36,6 +36,7 @@ struct Form {
     (new TZyn_edit(&window))->setObjectName("flatedit");
     (new Tcheckbox_32(&window))->setObjectName("btn_compressed");
     (new Tcheckbox_32(&window))->setObjectName("btn_pushlike");
+    (new Tcheckbox_32(&window))->setObjectName("btn_flat");
     (new TAlignSpeedButton(&window))->setObjectName("btn_openimg");
     (new TAlignSpeedButton(panel))->setObjectName("btn_top");
     (new TZyn_dragdrop(&window))->setObjectName("Zyn_dragdrop1");
@@ -93,6 +94,13 @@ btn_pushlike.height = 25
 btn_pushlike.caption = Mixed View
 btn_pushlike.button = 1
 btn_pushlike.checked = 1
+btn_flat.left = 8
+btn_flat.top = 156
+btn_flat.width = 120
+btn_flat.height = 20
+btn_flat.caption = flat check box
+btn_flat.Flat = 1
+btn_flat.checked = 1
 btn_openimg.left = 104
 btn_openimg.top = 122
 btn_openimg.width = 73

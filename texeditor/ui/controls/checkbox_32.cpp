@@ -178,7 +178,7 @@ void Tcheckbox_32::paintFlatIndicator(QPainter& p, const QRect& box, const QStyl
   if (option.state & QStyle::State_On) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(mark, std::max(1.5, box.width() / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QRectF r = QRectF(box).adjusted(box.width() * 0.22, box.height() * 0.25, -box.width() * 0.22, -box.height() * 0.25);
+    QRectF r = QRectF(box).adjusted(box.width() * 0.25, box.height() * 0.3, -box.width() * 0.25, -box.height() * 0.3);
     QPainterPath tick;
     tick.moveTo(r.left(), r.top() + r.height() * 0.55);
     tick.lineTo(r.left() + r.width() * 0.38, r.bottom());
