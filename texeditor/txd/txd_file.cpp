@@ -143,7 +143,9 @@ std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack
 void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
                  std::uint32_t version, const TextureWritten& each) {
   const std::vector<std::uint8_t> bytes = writetxd(textures, version, each);
-  stream::writeFileAtomic(path, bytes);
+  // A dictionary the user write-protected is not replaced: the save fails
+  // and the caller offers another name.
+  stream::writeFileAtomic(path, bytes, stream::ProtectedTarget::Refuse);
 }
 
 }  // namespace txd
