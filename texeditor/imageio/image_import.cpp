@@ -6,6 +6,8 @@
 
 #include "platform/bitmap/bmp.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/locale/ascii_case.h"
+#include "platform/scope/scope_exit.h"
 #include "texeditor/imageio/dxt_compress.h"
 #include "texeditor/imageio/flip_image.h"
 #include "texeditor/imageio/png_file.h"
@@ -168,11 +170,8 @@ void importtga(txd::Ttxdimagepack& texture, const std::string& path) {
   if (!LoadTGA(path, temp.colour, true, &wroteAlpha)) return;
 
   // The BMP imports leave the compression to the flip at the end.
-  struct KeepDxt {
-    txd::Ttxdimagepack& texture;
-    const std::uint8_t dxt;
-    ~KeepDxt() { texture.dxt = dxt; }
-  } keep{texture, texture.dxt};
+  const std::uint8_t dxt = texture.dxt;
+  const scope::ScopeExit keepDxt([&texture, dxt] { texture.dxt = dxt; });
   texture.dxt = 0;
   // The reader delivers the bottom row first and the flip at the end sets the
   // picture upright. The texture is turned over first, so that what the
@@ -185,7 +184,7 @@ void importtga(txd::Ttxdimagepack& texture, const std::string& path) {
     return;
   }
   if (texture.hasalpha == 1 && wroteAlpha) importbmpfile(texture, temp.alpha, kAlphaMode);
-  texture.dxt = keep.dxt;
+  texture.dxt = dxt;
   flipimage(texture);
 }
 
@@ -212,9 +211,7 @@ void importimage(txd::Ttxdimagepack& texture, const std::string& path, std::uint
   const std::string name = std::filesystem::path(path).filename().string();
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string::npos) return;
-  std::string ext = name.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  const std::string ext = locales::asciiLower(name.substr(dot));
   if (ext == ".bmp")
     importbmp(texture, path, mode);
   else if (ext == ".tga")
