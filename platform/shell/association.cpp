@@ -20,9 +20,9 @@
 #include "platform/registry/registry.h"
 #include "platform/shell/exec_line.h"
 #include "platform/shell/keyfile.h"
-#include "platform/shell/xdg_paths.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "platform/xdg/base_dirs.h"
 
 extern char** environ;
 
@@ -185,7 +185,7 @@ std::vector<std::string> extensionsOf(std::string_view className) {
 // The MIME type the installed desktop already gives "*.ext".
 std::optional<std::string> knownMimeType(std::string_view extension) {
   std::string pattern = "*" + asciiLower(extension);
-  for (const auto& dir : xdgDataDirs()) {
+  for (const auto& dir : xdg::dataDirs()) {
     auto text = readText(dir + "/mime/globs2");
     if (!text) continue;
     std::istringstream in(*text);
@@ -245,7 +245,7 @@ std::string desktopEntry(const Handler& h, const std::vector<std::string>& mimeT
   return out;
 }
 
-std::string mimeappsPath() { return xdgConfigHome() + "/mimeapps.list"; }
+std::string mimeappsPath() { return xdg::configHome() + "/mimeapps.list"; }
 
 KeyFile loadMimeapps() { return KeyFile::parse(readText(mimeappsPath()).value_or("")); }
 
@@ -274,7 +274,7 @@ std::string firstOf(const std::optional<std::string>& list) {
 void publish(std::string_view extension, const Handler& h) {
   std::string type = mimeTypeFor(extension);
   std::string id = desktopIdFor(h.className);
-  std::string dataHome = xdgDataHome();
+  std::string dataHome = xdg::dataHome();
 
   if (!knownMimeType(extension)) {
     std::string pkg = dataHome + "/mime/packages/" + kPrefix + safeName(asciiLower(extension.substr(1))) + ".xml";
@@ -344,8 +344,8 @@ void installThemeIcon(std::string_view context, std::string_view name, std::stri
   if (name.empty() || safeName(name) != name || name.front() == '.' || safeName(context) != context ||
       context.empty() || context.front() == '.')
     throw std::invalid_argument("not a bare icon name: " + std::string(context) + "/" + std::string(name));
-  std::string path = xdgDataHome() + "/icons/hicolor/scalable/" + std::string(context) + "/" + std::string(name) + ".svg";
-  writeIfChanged(path, std::string(svg));
+  writeIfChanged(xdg::dataHome() + "/icons/hicolor/scalable/" + std::string(context) + "/" + std::string(name) + ".svg",
+                 std::string(svg));
 }
 
 void publishAssociation(std::string_view extension) {
