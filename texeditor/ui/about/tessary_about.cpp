@@ -24,7 +24,7 @@ QString aboutCredits() {
       "  Qt 6, the window toolkit",
       "  libsquish, DXT1, DXT3 and DXT5 compression",
       "  libpng and zlib, PNG pictures",
-      "  libjpeg-turbo, JPEG pictures",
+      "  libdxt and libarkwell, its DXT and IMG libraries",
       "",
       "Formats:",
       "  texture natives and dictionaries from the public",

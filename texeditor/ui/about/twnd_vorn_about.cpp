@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +33,8 @@ constexpr int kFrameHeight = 27;
 constexpr int kOuterExtra = 129;   // window's outer height - Label3's height
 constexpr int kButtonExtra = 74;   // btn_ok's top - Label3's height
 constexpr int kMargin = 3;
+constexpr int kLabelWidth = kDesignWidth - 2 * kMargin;  // Label2 and Label3 as designed
+constexpr int kBoxWidth = 287;                            // asociate as designed
 
 const resources::Module& aboutModule() {
   static const resources::Module m =
@@ -77,24 +78,24 @@ Twnd_vorn_about::Twnd_vorn_about(QWidget* parent)
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
-  Image1->setGeometry(3, 3, 32, 32);
+  Image1->setGeometry(kMargin, kMargin, 32, 32);
   Image1->setPixmap(QIcon(QStringLiteral(":/tessary-about/tessary.svg")).pixmap(32, 32));
 
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
   Label1->setTextFormat(Qt::PlainText);
-  Label1->move(43, 3);
+  Label1->move(43, kMargin);
 
   Label2 = new QLabel(this);
   Label2->setObjectName("Label2");
   Label2->setTextFormat(Qt::PlainText);
-  Label2->setGeometry(3, 38, 366, 30);
+  Label2->setGeometry(kMargin, 38, kLabelWidth, 30);
   highlight(Label2);
 
   Label3 = new QLabel(this);
   Label3->setObjectName("Label3");
   Label3->setTextFormat(Qt::PlainText);
-  Label3->setGeometry(3, 71, 366, 13);
+  Label3->setGeometry(kMargin, 71, kLabelWidth, 13);
   highlight(Label3);
 
   btn_ok = new QPushButton(this);
@@ -105,14 +106,13 @@ Twnd_vorn_about::Twnd_vorn_about(QWidget* parent)
 
   asociate = new QCheckBox(this);
   asociate->setObjectName("asociate");
-  asociate->setGeometry(kMargin, btn_ok->y(), 287, 17);
+  asociate->setGeometry(kMargin, btn_ok->y(), kBoxWidth, 17);
   asociate->hide();
   // Every change of the box reaches the handler, also the window's own while
   // it prepares the box: assocready tells them apart.
   widgets::connectGuarded(asociate, &QCheckBox::toggled, this, &Twnd_vorn_about::asociateClick);
 
   resources::readFormResource("Twnd_vorn_about", &aboutModule(), this);
-  Label1->adjustSize();
 }
 
 void Twnd_vorn_about::showabout(const QString& title, const QString& buildLine, const QString& credits,
@@ -152,8 +152,7 @@ void Twnd_vorn_about::showabout(const QString& title, const QString& buildLine, 
     asociate->hide();
   }
 
-  if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-    move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   exec();
 }
 
@@ -176,10 +175,10 @@ void Twnd_vorn_about::anchorComponents() {
   const int w = width();
   const int h = height();
   const int stretch = w - kDesignWidth;
-  Label2->resize(366 + stretch, Label2->height());
-  Label3->resize(366 + stretch, Label3->height());
+  Label2->resize(kLabelWidth + stretch, Label2->height());
+  Label3->resize(kLabelWidth + stretch, Label3->height());
   btn_ok->move(w - kMargin - btn_ok->width(), h - kMargin - btn_ok->height());
-  asociate->setGeometry(kMargin, btn_ok->y(), 287 + stretch, asociate->height());
+  asociate->setGeometry(kMargin, btn_ok->y(), kBoxWidth + stretch, asociate->height());
 }
 
 }  // namespace tessary
