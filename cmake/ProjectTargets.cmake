@@ -55,13 +55,23 @@ function(gta_fuzz name)
   add_dependencies(fuzzers ${name})
 endfunction()
 
+# Adds the folder `dir` unless it was added already (tests/support is added
+# before the tests, for the benchmarks and fuzz harnesses too).
+function(gta_add_subdirectory_once dir)
+  get_property(added GLOBAL PROPERTY GTA_ADDED_FOLDERS)
+  if(NOT dir IN_LIST added)
+    set_property(GLOBAL APPEND PROPERTY GTA_ADDED_FOLDERS ${dir})
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
 # Adds every subfolder of `parent` that has a CMakeLists.txt, in name order.
 function(gta_add_subdirectories parent)
   file(GLOB subdirs LIST_DIRECTORIES true ${parent}/*)
   list(SORT subdirs)
   foreach(dir ${subdirs})
     if(EXISTS ${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+      gta_add_subdirectory_once(${dir})
     endif()
   endforeach()
 endfunction()

@@ -207,7 +207,6 @@ class TfrmQuillet : public QMainWindow {
   void DeleteSelectedEntries();
   // The entry's new name, or nothing when no rename took place.
   std::optional<QString> RenameSelectedEntry(const QString& Text);
-  static std::int32_t CompareIndexesDescending(std::int32_t A, std::int32_t B) { return B - A; }
 
   bool FShown = false;
   bool FDestroyed = false;
