@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "platform/registry/registry.h"
 #include "tests/support/test_helpers.h"
 #include "texeditor/ui/about/tessary_about.h"
