@@ -274,7 +274,9 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, s
   TTextureNativeHeader h;
   setFieldText(h.name, texture.texturename);
   setFieldText(h.alpha, texture.alphaname);
-  h.alpha_used = texture.hasalpha;
+  // 0x15 and 0x16 would read back as San Andreas words that make the texture
+  // uncompressed: those flags are stored as the alpha they stand for.
+  h.alpha_used = texture.hasalpha == 0x15 ? 1 : texture.hasalpha == 0x16 ? 0 : texture.hasalpha;
   h.mipmaps = 1;
   h.dxtcompression = texture.dxt;
   h.width = static_cast<std::uint16_t>(picture.width());
