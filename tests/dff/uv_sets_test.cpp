@@ -42,6 +42,16 @@ Bytes modelOf(const std::vector<Bytes>& structs, std::uint32_t stamp) {
   return chunk(0x10, join({chunk(0x1, Writer{}.u32(0).b, stamp), chunk(0x1A, geometries.b, stamp)}), stamp);
 }
 
+// Flips the model in memory; `data` receives what the stream holds after.
+dff::TDffLoader flipInMemory(const Bytes& model, Bytes& data) {
+  dff::TDffLoader loader;
+  loader.FlipUV = true;
+  stream::MemoryStream s(model);
+  loader.LoadFromStream(s);
+  data = s.data();
+  return loader;
+}
+
 std::vector<std::vector<float>> flipped(std::vector<std::vector<float>> sets) {
   for (auto& set : sets)
     for (float& v : set) v = 1.0f - v;
@@ -76,11 +86,9 @@ TEST(UvSets, EveryCoordinateSetOfEveryGeometryIsFlipped) {
     const Bytes expected = modelOf({geometryStruct(k.flags, k.secondWord, flipped(k.sets), k.surface),
                                     geometryStruct(0x02 | 0x04, 1, {{0.75f, 0.5f}}, k.surface)},
                                    k.stamp);
-    dff::TDffLoader loader;
-    loader.FlipUV = true;
-    stream::MemoryStream s(before);
-    loader.LoadFromStream(s);
-    EXPECT_EQ(s.data(), expected);
+    Bytes after;
+    const dff::TDffLoader loader = flipInMemory(before, after);
+    EXPECT_EQ(after, expected);
     EXPECT_EQ(loader.FlipSkipped, 0u);
     ASSERT_EQ(loader.Clumps.size(), 1u);
     const dff::TDFFDataGeometry& g = loader.Clumps[0].GeometryList.Geometries.at(0).Data;
@@ -97,11 +105,9 @@ TEST(UvSets, EveryCoordinateSetOfEveryGeometryIsFlipped) {
 
 TEST(UvSets, GeometriesInAPlatformsOwnFormAreNotRewritten) {
   const Bytes model = modelOf({geometryStruct(0x02 | 0x04, 0x0101, {{0.25f, 0.5f}})}, kStampSa);
-  dff::TDffLoader loader;
-  loader.FlipUV = true;
-  stream::MemoryStream s(model);
-  loader.LoadFromStream(s);
-  EXPECT_EQ(s.data(), model);
+  Bytes after;
+  const dff::TDffLoader loader = flipInMemory(model, after);
+  EXPECT_EQ(after, model);
   EXPECT_EQ(loader.FlipSkipped, 1u);
 }
 

@@ -247,20 +247,11 @@ void TDffLoader::readChunk(stream::MemoryStream& s, const TDFFChunkHeader& h, st
       // The children belong to the extension's own owner.
       if (h.Size != 0) ReadChunks(s, h, owner);
       break;
-    case kTexture:
-    case kMaterial:
-    case kMaterialList:
-    case kFrameList:
-    case kGeometry:
-    case kClump:
-    case kAtomic:
-    case kGeometryList:
-      ReadChunks(s, h, h.Type);
-      break;
     case kBinMesh:
       ReadBinMesh(s, h);
       break;
     default:
+      if (isContainer(h.Type)) ReadChunks(s, h, h.Type);
       break;
   }
 }
