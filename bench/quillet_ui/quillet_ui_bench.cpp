@@ -11,7 +11,7 @@
 
 #include "platform/dialogs/scripted_dialogs.h"
 #include "textedit/gxt/gxt_model.h"
-#include "textedit/ui/file_dialog_component.h"
+#include "platform/widgets/file_dialog_component.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/tfrm_quillet.h"
 

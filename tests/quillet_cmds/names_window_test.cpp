@@ -11,7 +11,7 @@
 #include "tests/quillet_cmds/cmds_fixture.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
-#include "textedit/ui/file_dialog_component.h"
+#include "platform/widgets/file_dialog_component.h"
 #include "textedit/ui/names_ini.h"
 #include "textedit/ui/value_box.h"
 

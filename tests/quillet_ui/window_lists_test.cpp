@@ -6,7 +6,7 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-#include "textedit/ui/splitter.h"
+#include "platform/widgets/splitter.h"
 
 #include "platform/codepage/codepage_qt.h"
 #include "tests/quillet_ui/fixture.h"

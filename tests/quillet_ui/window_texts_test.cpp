@@ -10,9 +10,9 @@
 #include <QToolBar>
 
 #include "tests/quillet_ui/fixture.h"
-#include "textedit/ui/action_link.h"
+#include "platform/widgets/action_link.h"
 #include "textedit/ui/find_dialog.h"
-#include "textedit/ui/splitter.h"
+#include "platform/widgets/splitter.h"
 #include <QApplication>
 
 namespace quillet_test {
@@ -90,7 +90,7 @@ std::vector<std::string> menuEntries(QMenu* m) {
       out.push_back("-");
     } else if (a->menu()) {
       out.push_back(">" + a->menu()->title().toStdString());
-    } else if (auto* link = qobject_cast<quillet::TActionLink*>(a)) {
+    } else if (auto* link = qobject_cast<widgets::TActionLink*>(a)) {
       out.push_back(link->Caption().toStdString() + " [" + link->Target()->objectName().toStdString() + "]");
     } else {
       out.push_back(a->text().toStdString());
@@ -127,7 +127,7 @@ TEST_F(WindowTest, MenusAndToolBarHoldTheirCommandsInOrder) {
   for (QAction* a : w.tbrStandard->actions()) {
     if (a->isSeparator()) {
       tools.push_back("-");
-    } else if (auto* link = qobject_cast<quillet::TActionLink*>(a)) {
+    } else if (auto* link = qobject_cast<widgets::TActionLink*>(a)) {
       tools.push_back(link->Caption().toStdString() + " [" + link->Target()->objectName().toStdString() + "]");
     } else {
       tools.push_back(a->objectName().toStdString());
@@ -147,14 +147,14 @@ TEST_F(WindowTest, MenusAndToolBarHoldTheirCommandsInOrder) {
 TEST_F(WindowTest, MenuLinksFollowTheirActions) {
   std::string p = writeSample();
   TfrmQuillet& w = start(QString::fromStdString(p));
-  auto* link = w.findChild<quillet::TActionLink*>("miTableAdd");
+  auto* link = w.findChild<widgets::TActionLink*>("miTableAdd");
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->isEnabled());
   w.actFileClose->trigger();
   EXPECT_FALSE(link->isEnabled());
-  auto* next = w.findChild<quillet::TActionLink*>("miSearchNextName");
+  auto* next = w.findChild<widgets::TActionLink*>("miSearchNextName");
   EXPECT_EQ(next->text(), "F&ind Next Name\tF4");
-  auto* remember = w.findChild<quillet::TActionLink*>("miEditRememberNames");
+  auto* remember = w.findChild<widgets::TActionLink*>("miEditRememberNames");
   remember->trigger();
   EXPECT_FALSE(w.actEditRememberNames->isChecked());
   EXPECT_FALSE(remember->isChecked());

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/resources/form_reader.h"
-#include "textedit/ui/action_link.h"
+#include "platform/widgets/action_link.h"
 
 extern const char quilletedit_resources[];
 extern const unsigned long quilletedit_resources_size;
@@ -25,7 +25,7 @@ void InstallProgramResources() {
   resources::installTextProvider();
   // A menu item or tool button with a caption of its own.
   resources::registerProperty("caption", [](QObject* o, const QString& v) {
-    auto* link = qobject_cast<TActionLink*>(o);
+    auto* link = qobject_cast<widgets::TActionLink*>(o);
     if (!link) return false;
     link->SetCaption(v);
     return true;

@@ -13,10 +13,10 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/resources/form_reader.h"
 #include "platform/stream/file_io.h"
-#include "textedit/ui/file_dialog_component.h"
+#include "platform/widgets/file_dialog_component.h"
+#include "platform/widgets/guarded.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/text_lines.h"
-#include "textedit/ui/tfrm_quillet.h"
 
 namespace quillet {
 
@@ -34,7 +34,7 @@ TfrmMatch::TfrmMatch(QWidget* parent) : QDialog(parent) {
     return a;
   };
   actFileOpen = action("actFileOpen");
-  dlgOpen = new TFileDialogComponent(actFileOpen);
+  dlgOpen = new widgets::TFileDialogComponent(actFileOpen);
   dlgOpen->Request.fileMustExist = true;
   dlgOpen->Request.hideReadOnly = true;
   actEditCopy = action("actEditCopy");
@@ -73,21 +73,12 @@ TfrmMatch::TfrmMatch(QWidget* parent) : QDialog(parent) {
 
   resources::readFormResource("TfrmMatch", resources::current().get(), this);
 
-  auto guarded = [this](void (TfrmMatch::*handler)()) {
-    return [this, handler] {
-      try {
-        (this->*handler)();
-      } catch (const std::exception& e) {
-        TfrmQuillet::ShowException(e);
-      }
-    };
-  };
-  connect(actFileOpen, &QAction::triggered, this, guarded(&TfrmMatch::actFileOpenExecute));
+  widgets::connectGuarded(actFileOpen, &QAction::triggered, this, &TfrmMatch::actFileOpenExecute);
   connect(actEditCopy, &QAction::triggered, memStrings, &QPlainTextEdit::copy);
   connect(actEditPaste, &QAction::triggered, memStrings, &QPlainTextEdit::paste);
-  connect(actEditClear, &QAction::triggered, this, guarded(&TfrmMatch::actEditClearClick));
-  connect(actActionAccept, &QAction::triggered, this, guarded(&TfrmMatch::actActionAcceptClick));
-  connect(actActionCancel, &QAction::triggered, this, guarded(&TfrmMatch::actActionCancelClick));
+  widgets::connectGuarded(actEditClear, &QAction::triggered, this, &TfrmMatch::actEditClearClick);
+  widgets::connectGuarded(actActionAccept, &QAction::triggered, this, &TfrmMatch::actActionAcceptClick);
+  widgets::connectGuarded(actActionCancel, &QAction::triggered, this, &TfrmMatch::actActionCancelClick);
   // Copy and paste follow the text box, as the platform's edit actions do.
   connect(memStrings, &QPlainTextEdit::copyAvailable, this, [this] { UpdateEditActions(); });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateEditActions(); });

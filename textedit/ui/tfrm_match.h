@@ -10,9 +10,11 @@ class QAction;
 class QPlainTextEdit;
 class QToolBar;
 
-namespace quillet {
-
+namespace widgets {
 class TFileDialogComponent;
+}  // namespace widgets
+
+namespace quillet {
 
 class TfrmMatch : public QDialog {
   Q_OBJECT
@@ -38,7 +40,7 @@ class TfrmMatch : public QDialog {
   QAction* actEditClear;
   QAction* actActionAccept;
   QAction* actActionCancel;
-  TFileDialogComponent* dlgOpen;  // actFileOpen/Dialog
+  widgets::TFileDialogComponent* dlgOpen;  // actFileOpen/Dialog
 
  private:
   void UpdateEditActions();

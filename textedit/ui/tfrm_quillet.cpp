@@ -20,15 +20,16 @@
 #include <QVBoxLayout>
 
 #include "platform/resources/form_reader.h"
+#include "platform/widgets/guarded.h"
 #include "textedit/gxt/gxt_model.h"
-#include "textedit/ui/action_icons.h"
-#include "textedit/ui/action_link.h"
-#include "textedit/ui/file_dialog_component.h"
+#include "platform/widgets/action_icons.h"
+#include "platform/widgets/action_link.h"
+#include "platform/widgets/file_dialog_component.h"
 #include "textedit/ui/find_dialog.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/names_ini.h"
 #include "textedit/ui/program_resources.h"
-#include "textedit/ui/splitter.h"
+#include "platform/widgets/splitter.h"
 #include "textedit/ui/value_box.h"
 
 namespace quillet {
@@ -43,11 +44,11 @@ TfrmQuillet::TfrmQuillet(std::optional<QString> fileArgument, QWidget* parent) :
   resources::readFormResource("TfrmQuillet", resources::current().get(), this);
   ConnectEvents();
   lstTables->setFocus();
-  Guarded([&] { FormCreate(fileArgument); });
+  widgets::guarded([&] { FormCreate(fileArgument); });
 }
 
 TfrmQuillet::~TfrmQuillet() {
-  Guarded([&] { FormDestroy(); });
+  widgets::guarded([&] { FormDestroy(); });
   // The components outlive this part of the object: their signals must not
   // reach the window's handlers any more.
   disconnect(qApp, nullptr, this, nullptr);
@@ -63,26 +64,26 @@ TfrmQuillet::~TfrmQuillet() {
 QAction* TfrmQuillet::NewAction(const char* name, const char* icon) {
   auto* a = new QAction(this);
   a->setObjectName(name);
-  if (icon) a->setIcon(ActionIcon(icon));
+  if (icon) a->setIcon(widgets::ActionIcon(icon));
   addAction(a);  // shortcuts work wherever the focus is in the window
   return a;
 }
 
-TActionLink* TfrmQuillet::Link(QAction* target, const char* name) {
-  auto* l = new TActionLink(target, this);
+widgets::TActionLink* TfrmQuillet::Link(QAction* target, const char* name) {
+  auto* l = new widgets::TActionLink(target, this);
   l->setObjectName(name);
   return l;
 }
 
 void TfrmQuillet::CreateActions() {
   actFileOpen = NewAction("actFileOpen", "document-open");
-  dlgOpen = new TFileDialogComponent(actFileOpen);
+  dlgOpen = new widgets::TFileDialogComponent(actFileOpen);
   dlgOpen->Request.fileMustExist = true;
   dlgOpen->Request.pathMustExist = true;
   dlgOpen->Request.hideReadOnly = true;
   actFileSave = NewAction("actFileSave", "document-save");
   actFileSaveAs = NewAction("actFileSaveAs", "document-save-as");
-  dlgSaveAs = new TFileDialogComponent(actFileSaveAs);
+  dlgSaveAs = new widgets::TFileDialogComponent(actFileSaveAs);
   dlgSaveAs->Request.overwritePrompt = true;
   dlgSaveAs->Request.hideReadOnly = true;
   actFileClose = NewAction("actFileClose", "window-close");
@@ -163,7 +164,7 @@ void TfrmQuillet::CreateComponents() {
   lstTables->setObjectName("lstTables");
   lstTables->setColumnCount(1);
   lstTables->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  SplitterH = new TSplitter(Qt::Vertical, lstTables, pnlNavig);
+  SplitterH = new widgets::TSplitter(Qt::Vertical, lstTables, pnlNavig);
   SplitterH->setObjectName("SplitterH");
   lstEntries = new TListView(pnlNavig);
   lstEntries->setObjectName("lstEntries");
@@ -172,7 +173,7 @@ void TfrmQuillet::CreateComponents() {
   col->addWidget(SplitterH);
   col->addWidget(lstEntries, 1);
 
-  SplitterV = new TSplitter(Qt::Horizontal, pnlNavig, client);
+  SplitterV = new widgets::TSplitter(Qt::Horizontal, pnlNavig, client);
   SplitterV->setObjectName("SplitterV");
   memText = new TValueBox(client);
   memText->setObjectName("memText");
@@ -272,7 +273,7 @@ void TfrmQuillet::CreateMenus() {
 
 void TfrmQuillet::ConnectEvents() {
   auto on = [this](QAction* a, void (TfrmQuillet::*handler)()) {
-    connect(a, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    widgets::connectGuarded(a, &QAction::triggered, this, handler);
   };
   on(actFileOpen, &TfrmQuillet::actFileOpenExecute);
   on(actFileSave, &TfrmQuillet::actFileSaveExecute);
@@ -282,7 +283,7 @@ void TfrmQuillet::ConnectEvents() {
   on(actFileAssociate, &TfrmQuillet::actFileAssociateExecute);
   on(actRestoreAssociation, &TfrmQuillet::actRestoreAssociationExecute);
   for (QAction* a : {actLangDefault, actLangEnglish, actLangFrench, actLangRussian}) {
-    connect(a, &QAction::triggered, this, [this, a] { Guarded([&] { actLanguageChange(a); }); });
+    widgets::connectGuarded(a, &QAction::triggered, this, [this, a] { actLanguageChange(a); });
   }
   on(actSearchFindName, &TfrmQuillet::actSearchFindNameExecute);
   on(actSearchNextName, &TfrmQuillet::actSearchNextNameExecute);
@@ -328,24 +329,30 @@ void TfrmQuillet::ConnectEvents() {
   connect(memText, &QPlainTextEdit::textChanged, this, [this] { UpdateEditActions(); });
   connect(memText, &QPlainTextEdit::undoAvailable, this, [this] { UpdateEditActions(); });
 
-  connect(lstTables, &QTreeWidget::itemSelectionChanged, this, [this] { Guarded([&] { lstTablesSelectItem(); }); });
-  connect(lstEntries, &QTreeWidget::itemSelectionChanged, this, [this] { Guarded([&] { lstEntriesSelectItem(); }); });
+  widgets::connectGuarded(lstTables, &QTreeWidget::itemSelectionChanged, this, &TfrmQuillet::lstTablesSelectItem);
+  widgets::connectGuarded(lstEntries, &QTreeWidget::itemSelectionChanged, this, &TfrmQuillet::lstEntriesSelectItem);
   for (TListView* list : {lstTables, lstEntries}) {
-    connect(list->header(), &QHeaderView::sectionClicked, this,
-            [this, list](int column) { Guarded([&] { ListViewColumnClick(list, column); }); });
+    widgets::connectGuarded(list->header(), &QHeaderView::sectionClicked, this,
+                            [this, list](int column) { ListViewColumnClick(list, column); });
   }
   lstTables->OnCustomDrawItem = [this](TListItem* item, QStyleOptionViewItem& option) {
     lstTablesCustomDrawItem(item, option);
   };
-  lstTables->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) { Guarded([&] { lstTablesKeyUp(key, shift); }); };
-  lstEntries->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
-    Guarded([&] { lstEntriesKeyUp(key, shift); });
+  lstTables->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
+    widgets::guarded([&] { lstTablesKeyUp(key, shift); });
   };
-  lstTables->OnEdited = [this](TListItem* item, QString& text) { Guarded([&] { lstTablesEdited(item, text); }); };
-  lstEntries->OnEdited = [this](TListItem* item, QString& text) { Guarded([&] { lstEntriesEdited(item, text); }); };
-  connect(memText, &TValueBox::exited, this, [this] { Guarded([&] { memTextExit(); }); });
-  connect(dlgFindName, &TFindDialog::find, this, [this] { Guarded([&] { dlgFindNameFind(); }); });
-  connect(dlgFindValue, &TFindDialog::find, this, [this] { Guarded([&] { dlgFindValueFind(); }); });
+  lstEntries->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
+    widgets::guarded([&] { lstEntriesKeyUp(key, shift); });
+  };
+  lstTables->OnEdited = [this](TListItem* item, QString& text) {
+    widgets::guarded([&] { lstTablesEdited(item, text); });
+  };
+  lstEntries->OnEdited = [this](TListItem* item, QString& text) {
+    widgets::guarded([&] { lstEntriesEdited(item, text); });
+  };
+  widgets::connectGuarded(memText, &TValueBox::exited, this, &TfrmQuillet::memTextExit);
+  widgets::connectGuarded(dlgFindName, &TFindDialog::find, this, &TfrmQuillet::dlgFindNameFind);
+  widgets::connectGuarded(dlgFindValue, &TFindDialog::find, this, &TfrmQuillet::dlgFindValueFind);
   connect(dlgFindName, &TFindDialog::findTextChanged, this, [this] { UpdateActionStates(); });
   connect(dlgFindValue, &TFindDialog::findTextChanged, this, [this] { UpdateActionStates(); });
 }
@@ -395,8 +402,6 @@ QString TfrmQuillet::StatusPanelText(int panel) const {
   return panel == 0 ? StatusPanel0->text() : StatusPanel1->text();
 }
 
-void TfrmQuillet::ShowException(const std::exception& e) { dialogs::current().error(e.what()); }
-
 bool TfrmQuillet::event(QEvent* e) {
   if (e->type() == QEvent::StatusTip) {
     ApplicationEventsHint(static_cast<QStatusTipEvent*>(e)->tip());
@@ -407,7 +412,7 @@ bool TfrmQuillet::event(QEvent* e) {
 
 void TfrmQuillet::closeEvent(QCloseEvent* e) {
   bool canClose = false;
-  Guarded([&] { canClose = FormCloseQuery(); });
+  widgets::guarded([&] { canClose = FormCloseQuery(); });
   if (canClose) {
     e->accept();
   } else {
@@ -417,7 +422,7 @@ void TfrmQuillet::closeEvent(QCloseEvent* e) {
 
 void TfrmQuillet::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
-  if (!e->spontaneous()) Guarded([&] { FormShow(); });
+  if (!e->spontaneous()) widgets::guarded([&] { FormShow(); });
 }
 
 void TfrmQuillet::UpdateEditActions() {

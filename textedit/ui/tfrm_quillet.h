@@ -23,6 +23,12 @@ class QToolBar;
 class QTreeWidgetItem;
 class QStyleOptionViewItem;
 
+namespace widgets {
+class TActionLink;
+class TFileDialogComponent;
+class TSplitter;
+}  // namespace widgets
+
 namespace gxt {
 class TGXTFile;
 class TGXTTable;
@@ -31,13 +37,10 @@ class TGXTEntry;
 
 namespace quillet {
 
-class TActionLink;
-class TFileDialogComponent;
 class TFindDialog;
 class TListItem;
 class TListView;
 class TNamesIni;
-class TSplitter;
 class TValueBox;
 
 class TfrmQuillet : public QMainWindow {
@@ -114,12 +117,6 @@ class TfrmQuillet : public QMainWindow {
   void RememberName(const std::string& TableName, const std::string& EntryName, std::uint32_t Hash);
   void ForgetName(const std::string& TableName, std::uint32_t Hash);
 
-  // Runs a handler as an event of the window: an error it raises is shown in
-  // the application's error box and the program goes on.
-  template <class F>
-  void Guarded(F&& handler);
-  static void ShowException(const std::exception& e);
-
   // The text of status-bar panel 0 (hash) or 1 (hint).
   QString StatusPanelText(int panel) const;
 
@@ -129,9 +126,9 @@ class TfrmQuillet : public QMainWindow {
   QToolBar* tbrStandard;
   QWidget* pnlNavig;
   TListView* lstTables;
-  TSplitter* SplitterH;
+  widgets::TSplitter* SplitterH;
   TListView* lstEntries;
-  TSplitter* SplitterV;
+  widgets::TSplitter* SplitterV;
   TValueBox* memText;
   QStatusBar* StatusBar;
   QLabel* StatusPanel0;
@@ -180,8 +177,8 @@ class TfrmQuillet : public QMainWindow {
   QAction* actHelpAbout;
   QAction* actAboutTranslation;
 
-  TFileDialogComponent* dlgOpen;    // actFileOpen/Dialog
-  TFileDialogComponent* dlgSaveAs;  // actFileSaveAs/Dialog
+  widgets::TFileDialogComponent* dlgOpen;    // actFileOpen/Dialog
+  widgets::TFileDialogComponent* dlgSaveAs;  // actFileSaveAs/Dialog
 
  protected:
   bool event(QEvent* e) override;
@@ -194,7 +191,7 @@ class TfrmQuillet : public QMainWindow {
   void CreateMenus();
   void ConnectEvents();
   QAction* NewAction(const char* name, const char* icon = nullptr);
-  TActionLink* Link(QAction* target, const char* name);
+  widgets::TActionLink* Link(QAction* target, const char* name);
   void LoadFile(const QString& fileName);
   void SaveFile();
   // Enables the standard edit actions from the focused text box.
@@ -215,24 +212,5 @@ class TfrmQuillet : public QMainWindow {
   bool FShown = false;
   bool FDestroyed = false;
 };
-
-}  // namespace quillet
-
-#include "platform/dialogs/scripted_dialogs.h"
-
-namespace quillet {
-
-template <class F>
-void TfrmQuillet::Guarded(F&& handler) {
-  try {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      ShowException(e);
-    }
-  } catch (const dialogs::UnansweredDialog&) {
-    // Only the scripted dialogs of tests raise this; they keep its description.
-  }
-}
 
 }  // namespace quillet

@@ -10,6 +10,7 @@
 
 #include "platform/codepage/codepage_qt.h"
 #include "platform/texts/texts.h"
+#include "platform/widgets/guarded.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
 #include "textedit/ui/list_selection.h"
@@ -191,7 +192,7 @@ void TfrmQuillet::AddEntryToSelectedTable(const QString& Name) {
     SelectRowAlone(lstEntries, row);
     RememberName(table->Name(), entry->Name(), entry->Hash());
   } catch (const std::exception& e) {
-    ShowException(e);
+    widgets::showException(e);
   }
 }
 

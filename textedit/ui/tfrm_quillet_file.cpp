@@ -11,14 +11,14 @@
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
 #include "textedit/gxt/gxt_model.h"
-#include "textedit/ui/file_dialog_component.h"
+#include "platform/widgets/file_dialog_component.h"
 #include "textedit/ui/find_dialog.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/names_ini.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/tfrm_quillet.h"
 #include "textedit/ui/value_box.h"
-#include "textedit/ui/wait_cursor.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
 namespace {
@@ -47,7 +47,7 @@ void TfrmQuillet::actFileOpenAccept() {
 
 void TfrmQuillet::LoadFile(const QString& fileName) {
   {
-    TWaitCursor wait;
+    widgets::TWaitCursor wait;
     struct Always {
       TfrmQuillet* w;
       ~Always() { w->UpdateActionStates(); }
@@ -88,7 +88,7 @@ void TfrmQuillet::actFileCloseExecute() {
       throw;
     }
   }
-  TWaitCursor wait;
+  widgets::TWaitCursor wait;
   struct Always {
     TfrmQuillet* w;
     ~Always() { w->UpdateActionStates(); }

@@ -11,7 +11,7 @@
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/tfrm_quillet.h"
-#include "textedit/ui/wait_cursor.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
 namespace {
@@ -32,7 +32,7 @@ namespace {
 
 // The search both dialogs run; true on a hit, which is then selected.
 bool findAndSelect(TfrmQuillet& w, Search kind, TFindDialog& dialog) {
-  TWaitCursor wait;
+  widgets::TWaitCursor wait;
   const std::string text = codepage::fromQString(dialog.FindText());
   std::vector<gxt::TGXTTable*> rows;
   rows.reserve(static_cast<std::size_t>(w.lstTables->rowCount()));

@@ -19,7 +19,7 @@
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/tfrm_quillet.h"
 #include "textedit/ui/value_box.h"
-#include "textedit/ui/wait_cursor.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
 namespace {
@@ -98,7 +98,7 @@ void TfrmQuillet::ShowEntries(TListItem* row) {
 }
 
 void TfrmQuillet::lstTablesSelectItem() {
-  TWaitCursor wait;
+  widgets::TWaitCursor wait;
   struct Always {
     TfrmQuillet* w;
     ~Always() { w->UpdateActionStates(); }

@@ -15,7 +15,7 @@
 #include "textedit/ui/string_match.h"
 #include "textedit/ui/tfrm_match.h"
 #include "textedit/ui/tfrm_quillet.h"
-#include "textedit/ui/wait_cursor.h"
+#include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
 namespace {
@@ -57,7 +57,7 @@ void TfrmQuillet::actSearchMatchExecute() {
 
   std::vector<std::size_t> left;
   {
-    TWaitCursor wait;
+    widgets::TWaitCursor wait;
     const int count = FGXTFile->Count();
     const QString progress = ResText(kPercentComplete);
     left = MatchStringList(

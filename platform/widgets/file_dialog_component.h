@@ -8,7 +8,7 @@
 
 #include "platform/dialogs/dialogs.h"
 
-namespace quillet {
+namespace widgets {
 
 class TFileDialogComponent : public QObject {
   Q_OBJECT
@@ -28,4 +28,4 @@ class TFileDialogComponent : public QObject {
   dialogs::FileRequest Request;
 };
 
-}  // namespace quillet
+}  // namespace widgets

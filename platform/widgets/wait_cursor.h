@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace quillet {
+namespace widgets {
 
 class TWaitCursor {
  public:
@@ -15,4 +15,4 @@ class TWaitCursor {
   TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-}  // namespace quillet
+}  // namespace widgets

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace quillet {
+namespace widgets {
 
 class TSplitter : public QWidget {
   Q_OBJECT
@@ -29,4 +29,4 @@ class TSplitter : public QWidget {
   int startExtent_ = 0;
 };
 
-}  // namespace quillet
+}  // namespace widgets

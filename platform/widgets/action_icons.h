@@ -4,8 +4,8 @@
 
 #include <QIcon>
 
-namespace quillet {
+namespace widgets {
 
 QIcon ActionIcon(const char* themeName);
 
-}  // namespace quillet
+}  // namespace widgets

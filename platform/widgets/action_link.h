@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QPointer>
 
-namespace quillet {
+namespace widgets {
 
 class TActionLink : public QAction {
   Q_OBJECT
@@ -26,4 +26,4 @@ class TActionLink : public QAction {
   bool syncing_ = false;
 };
 
-}  // namespace quillet
+}  // namespace widgets

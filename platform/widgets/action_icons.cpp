@@ -1,9 +1,9 @@
-#include "textedit/ui/action_icons.h"
+#include "platform/widgets/action_icons.h"
 
 #include <QStandardPaths>
 #include <QStringList>
 
-namespace quillet {
+namespace widgets {
 namespace {
 
 void ensureTheme() {
@@ -30,4 +30,4 @@ QIcon ActionIcon(const char* themeName) {
   return QIcon::fromTheme(QString::fromLatin1(themeName));
 }
 
-}  // namespace quillet
+}  // namespace widgets

@@ -1,6 +1,6 @@
-#include "textedit/ui/action_link.h"
+#include "platform/widgets/action_link.h"
 
-namespace quillet {
+namespace widgets {
 
 TActionLink::TActionLink(QAction* target, QObject* parent) : QAction(parent), target_(target) {
   connect(target, &QAction::changed, this, &TActionLink::sync);
@@ -31,4 +31,4 @@ void TActionLink::sync() {
   syncing_ = false;
 }
 
-}  // namespace quillet
+}  // namespace widgets

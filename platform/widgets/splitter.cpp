@@ -1,9 +1,9 @@
-#include "textedit/ui/splitter.h"
+#include "platform/widgets/splitter.h"
 
 #include <QMouseEvent>
 #include <algorithm>
 
-namespace quillet {
+namespace widgets {
 
 TSplitter::TSplitter(Qt::Orientation orientation, QWidget* target, QWidget* parent)
     : QWidget(parent), orientation_(orientation), target_(target) {
@@ -43,4 +43,4 @@ void TSplitter::mouseMoveEvent(QMouseEvent* e) {
 
 void TSplitter::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
-}  // namespace quillet
+}  // namespace widgets
