@@ -74,8 +74,12 @@ TEST_P(ExportBmp, FileHoldsTheTexturePicture) {
     for (int x = 0; x < 5; ++x) {
       const std::uint32_t stored = t->bitmap.rawPixel(x, y);
       EXPECT_EQ(back.pixel(x, y), c.expected(*t, stored)) << x << "," << y;
-      if (c.fileBits == 8) EXPECT_EQ(back.rawPixel(x, y), stored);            // the very indices
-      if (c.fileBits == 32) EXPECT_EQ(back.rawPixel(x, y) >> 24, 0u);        // fourth byte 0
+      if (c.fileBits == 8) {
+        EXPECT_EQ(back.rawPixel(x, y), stored);  // the very indices
+      }
+      if (c.fileBits == 32) {
+        EXPECT_EQ(back.rawPixel(x, y) >> 24, 0u);  // fourth byte 0
+      }
     }
   if (c.fileBits != 8) {
     // The first pixel byte is the bottom-left pixel's blue, as exported.

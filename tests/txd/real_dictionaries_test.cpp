@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
+#include "platform/bitmap/bmp.h"
 #include "platform/texts/texts.h"
 #include "tests/txd/texture_fixtures.h"
 #include "texeditor/imageio/flip_image.h"
+#include "texeditor/imageio/image_import.h"
 #include "texeditor/imaging/pixel_words.h"
 
 namespace {
@@ -307,6 +309,35 @@ TEST(RealDictionaries, SixteenBitTexturesKeepTheLayoutTheirRasterFormatNames) {
       EXPECT_TRUE(std::equal(bytes.begin() + 128, bytes.begin() + 132, saved.begin() + 128));
     }
   }
+}
+
+TEST(RealDictionaries, AlphaImportIntoAStoredLayoutKeepsTheColours) {
+  // A 1555 texture takes a new alpha from a grey picture: its words are
+  // brought into the layout the import writes, and labelled so.
+  RawHeader h;
+  h.width = 4;
+  h.height = 4;
+  h.bits = 16;
+  h.alphaUsed = 1;
+  auto bytes = header(h, 8, 0x100);
+  appendU32(bytes, 32);
+  for (int i = 0; i < 16; ++i) {
+    bytes.push_back(0x00);
+    bytes.push_back(0xFC);  // opaque red
+  }
+  stream::MemoryStream s(bytes);
+  txd::Ttxdimagepack t;
+  txd::readtexturenative(t, s);
+  bitmap::Bitmap grey(4, 4, PixelFormat::Bit32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) grey.setPixel(x, y, Color{0x80, 0x80, 0x80, 0});
+  const std::string path = std::string(TEST_BINARY_DIR) + "/alpha_import.bmp";
+  bitmap::saveBmpFile(grey, path);
+  imageio::importbmp(t, path, 1);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      ASSERT_EQ(imaging::decodeword(t.bitmap.rawPixel(x, y), txd::wordlayout(t)), (Color{255, 0, 0, 0x88}));
+  EXPECT_EQ(u32(written(t, VC), 108), static_cast<std::uint32_t>(txd::wordlayout(t)) << 8);
 }
 
 TEST(RealDictionaries, AlphaFlagsTheReaderWouldTakeForSanAndreasWordsAreStoredAsTheirAlpha) {
