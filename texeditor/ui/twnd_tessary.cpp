@@ -99,7 +99,7 @@ QToolButton* Twnd_tessary::NewToolButton(QWidget* parent, const char* name, cons
   b->setFocusPolicy(Qt::NoFocus);
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setIconSize(QSize(16, 16));
-  if (icon) b->setIcon(widgets::ActionIcon(icon));
+  if (icon) b->setIcon(icon[0] == ':' ? QIcon(QString::fromLatin1(icon)) : widgets::ActionIcon(icon));
   return b;
 }
 
@@ -124,7 +124,7 @@ void Twnd_tessary::CreateComponents() {
 
   TxdList = new QListWidget(body);
   TxdList->setObjectName("TxdList");
-  TxdList->setFixedWidth(230);
+  TxdList->setFixedWidth(ListWidthFor(48));
   TxdList->setUniformItemSizes(true);
   TxdList->setSelectionMode(QAbstractItemView::SingleSelection);
   TxdList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -209,8 +209,8 @@ void Twnd_tessary::CreateToolBar(QWidget* parent) {
   btn_up = NewToolButton(Panel3, "btn_up", "go-up");
   btn_down = NewToolButton(Panel3, "btn_down", "go-down");
   btn_properties = NewToolButton(Panel3, "btn_properties", "document-properties");
-  btn_zoomin = NewToolButton(Panel3, "btn_zoomin", "zoom-in");
-  btn_zoomout = NewToolButton(Panel3, "btn_zoomout", "zoom-out");
+  btn_zoomin = NewToolButton(Panel3, "btn_zoomin", ":/tessary/zoom-in.svg");
+  btn_zoomout = NewToolButton(Panel3, "btn_zoomout", ":/tessary/zoom-out.svg");
   lt = NewToolButton(Panel3, "lt", "format-justify-fill");
   lt->setCheckable(true);
   btn_imgpanl = NewToolButton(Panel3, "btn_imgpanl", "view-restore");
@@ -463,6 +463,16 @@ void Twnd_tessary::ConnectEvents() {
     });
     return system;
   };
+}
+
+int Twnd_tessary::ListWidthFor(int itemheight) const {
+  // Wide enough for the longest size line beside the thumbnail in this font,
+  // and never narrower than the list's own 230 pixels.
+  QFont bold = font();
+  bold.setBold(true);
+  const int text = QFontMetrics(bold).horizontalAdvance(QStringLiteral("Size: 1024*1024, Compressed DXT1"));
+  const int scrollbar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return std::max(230, 5 + text + 6 + itemheight + 3 + scrollbar + 2 * TxdList->frameWidth());
 }
 
 void Twnd_tessary::FormCreate() {

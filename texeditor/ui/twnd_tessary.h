@@ -126,6 +126,8 @@ class Twnd_tessary : public QMainWindow {
   // the changes could not be saved, so that what follows must not go on.
   bool SaveChangesFirst();
   void SetCaptionFor(const std::string& path);
+  // The texture list's first width for lines of this height.
+  int ListWidthFor(int itemheight) const;
   // The controls that only work on an open dictionary.
   void SetEditingEnabled(bool on);
   void SelectGameItem(std::uint32_t version);

@@ -56,7 +56,11 @@ void Twnd_tessary::btn_zoomoutClick() {
 }
 
 void Twnd_tessary::ltClick() {
+  const int before = itemheight_;
   itemheight_ = lt->isChecked() ? 48 + 70 : 48;
+  // The thumbnail grows with the line; the list grows with it so the texts
+  // keep their room.
+  TxdList->setFixedWidth(std::max(100, TxdList->width() + itemheight_ - before));
   thumbnails_.clear();
   TxdList->doItemsLayout();
   TxdList->viewport()->update();
