@@ -5,7 +5,6 @@ find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Test)
-set(CMAKE_AUTOMOC ON)
 
 if(GTA_BUILD_TESTS AND NOT GTA_BUILD_FUZZ)
   find_package(GTest REQUIRED)

@@ -1,3 +1,22 @@
+# gta_qt_target(<target> <deps>...): runs moc on the target's sources when it
+# uses Qt, directly or through a library of ours that does; targets free of Qt
+# are left alone.
+function(gta_qt_target target)
+  foreach(dep ${ARGN})
+    set(qt OFF)
+    if(dep MATCHES "^Qt6::")
+      set(qt ON)
+    elseif(TARGET ${dep})
+      get_target_property(qt ${dep} GTA_USES_QT)
+    endif()
+    if(qt)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON GTA_USES_QT ON)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES GTA_USES_QT OFF)
+endfunction()
+
 # gta_library(<name> SOURCES ... [DEPS ...]): a static library whose public
 # include root is the repository root, so headers are included by their path
 # ("textedit/gxt/gxt_file.h").
@@ -8,6 +27,7 @@ function(gta_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  gta_qt_target(${name} ${ARG_DEPS})
 endfunction()
 
 # gta_test(<name> SOURCES ... [DEPS ...] [GUI]): a GoogleTest program run by
@@ -17,6 +37,7 @@ function(gta_test name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  gta_qt_target(${name} ${ARG_DEPS})
   if(NOT ARG_GUI)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
@@ -39,6 +60,7 @@ function(gta_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  gta_qt_target(${name} ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
@@ -47,6 +69,7 @@ function(gta_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  gta_qt_target(${name} ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(NOT TARGET fuzzers)
@@ -55,13 +78,20 @@ function(gta_fuzz name)
   add_dependencies(fuzzers ${name})
 endfunction()
 
-# Adds every subfolder of `parent` that has a CMakeLists.txt, in name order.
-function(gta_add_subdirectories parent)
-  file(GLOB subdirs LIST_DIRECTORIES true ${parent}/*)
-  list(SORT subdirs)
-  foreach(dir ${subdirs})
-    if(EXISTS ${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+# gta_subdirectories(<folder>...): adds the listed subfolders of the current
+# folder, in the order given. A subfolder that has a CMakeLists.txt but is not
+# listed stops the configuration, so a new folder is never silently left out.
+function(gta_subdirectories)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
+      if(NOT entry IN_LIST ARGN)
+        file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+        message(FATAL_ERROR "${where}/${entry} has a CMakeLists.txt but is not listed in ${where}/CMakeLists.txt")
+      endif()
     endif()
+  endforeach()
+  foreach(dir ${ARGN})
+    add_subdirectory(${dir})
   endforeach()
 endfunction()

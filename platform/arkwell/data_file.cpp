@@ -12,24 +12,19 @@
 
 namespace arkwell {
 
-DataFile::~DataFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 void DataFile::open(const std::string& path) {
   path_ = path;
-  fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  writable_ = fd_ >= 0;
-  if (fd_ < 0) {
+  fd_.reset(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  writable_ = fd_.valid();
+  if (!fd_) {
     readOnlyReason_ = errno;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) texts::raise(texts::FileOpenError, {path, std::strerror(errno)});
+    fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd_) texts::raise(texts::FileOpenError, {path, std::strerror(errno)});
   }
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     texts::raise(texts::FileOpenError, {path, std::strerror(err)});
   }
   dev_ = st.st_dev;
@@ -38,14 +33,14 @@ void DataFile::open(const std::string& path) {
 
 std::uint64_t DataFile::size() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) texts::raise(texts::StreamReadError);
+  if (::fstat(fd_.get(), &st) != 0) texts::raise(texts::StreamReadError);
   return static_cast<std::uint64_t>(st.st_size);
 }
 
 void DataFile::read(std::uint64_t pos, void* dst, std::size_t n) const {
   auto* p = static_cast<std::uint8_t*>(dst);
   while (n > 0) {
-    ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(pos));
+    ssize_t got = ::pread(fd_.get(), p, n, static_cast<off_t>(pos));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) texts::raise(texts::StreamReadError);
     p += got;
@@ -62,7 +57,7 @@ void DataFile::write(std::uint64_t pos, const void* src, std::size_t n) {
   requireWritable();
   const auto* p = static_cast<const std::uint8_t*>(src);
   while (n > 0) {
-    ssize_t put = ::pwrite(fd_, p, n, static_cast<off_t>(pos));
+    ssize_t put = ::pwrite(fd_.get(), p, n, static_cast<off_t>(pos));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) texts::raise(texts::StreamWriteError);
     p += put;
@@ -83,7 +78,7 @@ void DataFile::writeZeros(std::uint64_t pos, std::size_t n) {
 
 void DataFile::flush() {
   requireWritable();
-  if (::fdatasync(fd_) != 0) texts::raise(texts::StreamWriteError);
+  if (::fdatasync(fd_.get()) != 0) texts::raise(texts::StreamWriteError);
 }
 
 bool DataFile::isSameFile(const std::string& path) const {

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/stream/file_descriptor.h"
+
 namespace arkwell {
 
 class DataFile {
  public:
   DataFile() = default;
-  ~DataFile();
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
 
@@ -36,7 +37,7 @@ class DataFile {
  private:
   void requireWritable() const;
 
-  int fd_ = -1;
+  stream::FileDescriptor fd_;
   bool writable_ = false;
   int readOnlyReason_ = 0;  // errno of the failed read-write open
   dev_t dev_ = 0;

@@ -168,7 +168,7 @@ void Archive::exportTo(int index, const std::string& path) const {
   // the archive.
   if (img_.isSameFile(path) || (version_ == Version::V1 && sameFile(dirPath_, path)))
     fail(msg::kOwnFile, {path});
-  stream::writeFileAtomic(path, read(index));
+  stream::writeFileAtomic(path, read(index), stream::ProtectedTarget::Refuse);
 }
 
 void Archive::copySectors(std::uint64_t from, std::uint64_t to, std::uint64_t sectors) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/stream/file_descriptor.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 
@@ -33,21 +34,15 @@ std::string configHome() {
 // Holds an exclusive lock on the hive's lock file for its lifetime.
 class HiveLock {
  public:
-  explicit HiveLock(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  explicit HiveLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_) {
+      while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
       }
     }
   }
-  ~HiveLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  HiveLock(const HiveLock&) = delete;
-  HiveLock& operator=(const HiveLock&) = delete;
 
  private:
-  int fd_ = -1;
+  stream::FileDescriptor fd_;  // closing it releases the lock
 };
 
 struct Loaded {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -298,6 +299,20 @@ TEST_F(ImgArchiveTest, BadIndicesAndOwnFilesAreRefused) {
   EXPECT_EQ(reports.size(), 2u);
   EXPECT_EQ(stream::readFile(path("gta3.img")), before);
   EXPECT_EQ(reopen(path("gta3.dir")), expected(sampleItems()));
+}
+
+// The permission bits are checked by the library itself, so the file is
+// refused even for the superuser.
+TEST_F(ImgArchiveTest, ExportRefusesAWriteProtectedFileAndLeavesIt) {
+  imgtest::writeV1(path("gta3"), sampleItems());
+  lib.loadImg(path("gta3.dir"));
+  const std::vector<std::uint8_t> old{'o', 'l', 'd'};
+  const std::string out = file("player.txd", old);
+  ::chmod(out.c_str(), 0444);
+  lib.exportFile(0, out);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Cannot create file \"" + out + "\". Permission denied");
+  EXPECT_EQ(stream::readFile(out), old);
 }
 
 TEST_F(ImgArchiveTest, CallsWithoutAnArchiveOrWithNullArgumentsAreReported) {

@@ -9,6 +9,7 @@
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
 #include "tests/dff/dff_builder.h"
+#include "tests/support/failing_file_system.h"
 
 using namespace dfftest;
 namespace fs = std::filesystem;
@@ -50,7 +51,7 @@ class DffFiles : public testing::Test {
   }
   void TearDown() override {
     dialogs::setCurrent(nullptr);
-    stream::setAtomicWriteFailureForTesting(false);
+    test_support::setAtomicWriteFailure(false);
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
@@ -141,9 +142,9 @@ TEST_F(DffFiles, FailedFlipLeavesTheFileAsItWas) {
   for (const Case& c : cases) {
     const std::string path = write("m.dff", c.model);
     if (c.readOnly) fs::permissions(path, fs::perms::owner_read);
-    stream::setAtomicWriteFailureForTesting(c.failWrite);
+    test_support::setAtomicWriteFailure(c.failWrite);
     EXPECT_THROW(dff::uvflipdff(path), texts::Error) << c.what;
-    stream::setAtomicWriteFailureForTesting(false);
+    test_support::setAtomicWriteFailure(false);
     EXPECT_EQ(stream::readFile(path), c.model) << c.what;
     EXPECT_TRUE(dialogs_.shown.empty()) << c.what;
     EXPECT_EQ(filesInDir(), 1u) << c.what;

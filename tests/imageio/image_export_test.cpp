@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/bitmap/bmp.h"
 #include "tests/imageio/textures.h"
+#include "tests/support/test_helpers.h"
 #include "texeditor/imageio/png_file.h"
 
 namespace {
@@ -70,8 +73,12 @@ TEST_P(ExportBmp, FileHoldsTheTexturePicture) {
     for (int x = 0; x < 5; ++x) {
       const std::uint32_t stored = t->bitmap.rawPixel(x, y);
       EXPECT_EQ(back.pixel(x, y), c.expected(*t, stored)) << x << "," << y;
-      if (c.fileBits == 8) EXPECT_EQ(back.rawPixel(x, y), stored);            // the very indices
-      if (c.fileBits == 32) EXPECT_EQ(back.rawPixel(x, y) >> 24, 0u);        // fourth byte 0
+      if (c.fileBits == 8) {
+        EXPECT_EQ(back.rawPixel(x, y), stored);  // the very indices
+      }
+      if (c.fileBits == 32) {
+        EXPECT_EQ(back.rawPixel(x, y) >> 24, 0u);  // fourth byte 0
+      }
     }
   if (c.fileBits != 8) {
     // The first pixel byte is the bottom-left pixel's blue, as exported.
@@ -177,6 +184,34 @@ TEST_F(ImageFileTest, PngExportOfEightAndSixteenBitTexturesIsRefused) {
   EXPECT_EQ(dlg.texts(),
             std::vector<std::string>(
                 2, "this picture cannot be exported to PNG, only DXT and 32 bit images can be exported to png."));
+}
+
+// The permission bits are checked by the export itself, so a protected file
+// is refused even for the superuser, whom the system would let write it.
+TEST_F(ImageFileTest, ExportRefusesAWriteProtectedFileAndLeavesIt) {
+  auto t = makeTexture(PixelFormat::Bit32, 4, 4, 1);
+  const std::pair<const char*, void (*)(const txd::Ttxdimagepack&, const std::string&)> exports[] = {
+      {"out.bmp", [](const txd::Ttxdimagepack& x, const std::string& p) { imageio::exportbmp(x, p, 0); }},
+      {"out.tga", imageio::exporttga},
+      {"out.png", imageio::exportpng},
+  };
+  const std::vector<std::uint8_t> old{'o', 'l', 'd'};
+  for (const auto& entry : exports) {
+    const char* const name = entry.first;
+    const auto exportTo = entry.second;
+    const std::string path = file(name);
+    imageio_test::writeBytes(path, old);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(test_helpers::errorOf([&] { exportTo(*t, path); }),
+              "Cannot create file \"" + path + "\". Permission denied");
+    EXPECT_EQ(readBytes(path), old) << name;
+    // Once writable again, the same export replaces it.
+    ::chmod(path.c_str(), 0644);
+    exportTo(*t, path);
+    EXPECT_NE(readBytes(path), old) << name;
+  }
+  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 }  // namespace

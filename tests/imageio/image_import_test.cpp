@@ -10,6 +10,8 @@
 #include "platform/dxt/dxt.h"
 #include "platform/texts/texts.h"
 #include "tests/imageio/textures.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/test_helpers.h"
 #include "texeditor/imageio/flip_image.h"
 #include "texeditor/imageio/image_export.h"
 #include "texeditor/imageio/png_file.h"
@@ -188,6 +190,55 @@ TEST_F(ImageFileTest, TwentyFourBitTgaChangesOnlyTheColour) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(t->bitmap.rawPixel(x, y), (before.rawPixel(x, y) & 0xFF000000u) | 0x030201u);
+  EXPECT_TRUE(tempEmpty());
+}
+
+// A bottom-first 24-bit TGA whose pixel (x, y) as shown is B x, G y, R 9.
+std::vector<std::uint8_t> rowTga(int width, int height) {
+  std::vector<std::uint8_t> data;
+  for (int y = height - 1; y >= 0; --y)
+    for (int x = 0; x < width; ++x) data.insert(data.end(), {std::uint8_t(x), std::uint8_t(y), 9});
+  return imageio_test::tgaFile(2, width, height, 24, data);
+}
+
+TEST_F(ImageFileTest, TgaOfAnotherHeightKeepsTheAlphaInItsRows) {
+  const std::pair<int, int> heights[] = {{8, 4}, {4, 8}, {4, 16}, {16, 4}};
+  for (const auto& [textureHeight, pictureHeight] : heights) {
+    imageio_test::writeBytes(file("in.tga"), rowTga(4, pictureHeight));
+    auto t = makeTexture(PixelFormat::Bit32, 4, textureHeight, 1);
+    const Bitmap before = t->bitmap;
+    imageio::importtga(*t, file("in.tga"));
+    ASSERT_EQ(t->bitmap.height(), pictureHeight);
+    for (int y = 0; y < pictureHeight; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const std::uint32_t alpha = y < textureHeight ? before.rawPixel(x, y) & 0xFF000000u : 0;
+        EXPECT_EQ(t->bitmap.rawPixel(x, y), alpha | 0x090000u | (y << 8) | x)
+            << textureHeight << " -> " << pictureHeight << " at " << x << "," << y;
+      }
+  }
+  EXPECT_TRUE(dlg.shown.empty());
+}
+
+// The import reads its temporary pictures back after it has started to change
+// the texture; when one of them cannot be read, the texture is put back.
+TEST_F(ImageFileTest, TgaImportThatFailsHalfwayLeavesTheTexture) {
+  std::vector<std::uint8_t> data;
+  for (int i = 0; i < 4 * 4; ++i) data.insert(data.end(), {1, 2, 3, 4});
+  imageio_test::writeBytes(file("in.tga"), imageio_test::tgaFile(2, 4, 4, 32, data));
+  for (const char* unreadable : {"/test.bmp", "/testa.bmp"}) {
+    for (std::uint8_t dxtKind : {0, 3}) {
+      auto t = makeTexture(PixelFormat::Bit32, 8, 8, 1, dxtKind);
+      t->dxtdata.data() = {7, 7, 7};
+      const Bitmap before = t->bitmap;
+      test_support::FailingFileSystem failing(test_support::FailingFileSystem::Call::Open, EIO, -1, unreadable);
+      EXPECT_EQ(test_helpers::errorOf([&] { imageio::importtga(*t, file("in.tga")); }).rfind("Cannot open file", 0),
+                0u);
+      EXPECT_EQ(failing.failures(), 1) << unreadable;
+      EXPECT_EQ(t->bitmap, before) << unreadable << " " << int(dxtKind);
+      EXPECT_EQ(t->dxt, dxtKind);
+      EXPECT_EQ(t->dxtdata.data(), (std::vector<std::uint8_t>{7, 7, 7}));
+    }
+  }
   EXPECT_TRUE(tempEmpty());
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/codepage/codepage_qt.h"
 #include "platform/stream/file_io.h"
+#include "tests/support/failing_file_system.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
 #include "textedit/ui/value_box.h"
@@ -16,11 +17,11 @@ void WindowTest::SetUp() {
   // Each test starts with an empty registry of its own.
   qputenv("GTA_REGISTRY_DIR", dir_.filePath("registry").toLocal8Bit());
   installed_ = std::make_unique<dialogs::ScriptedDialogs::Installed>(dialogs_);
-  stream::setAtomicWriteFailureForTesting(false);
+  test_support::setAtomicWriteFailure(false);
 }
 
 void WindowTest::TearDown() {
-  stream::setAtomicWriteFailureForTesting(false);
+  test_support::setAtomicWriteFailure(false);
   if (w_) {
     // Let the window go without prompting for whatever the test left open.
     w_->FModified = false;

@@ -8,6 +8,7 @@
 
 #include "platform/stream/file_io.h"
 #include "tests/quillet_ui/fixture.h"
+#include "tests/support/failing_file_system.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/value_box.h"
 
@@ -53,11 +54,11 @@ TEST_P(ClosePrompt, AnswerDecidesWhatHappens) {
   ASSERT_TRUE(w.FModified);
   ASSERT_TRUE(w.actFileSave->isEnabled());
 
-  stream::setAtomicWriteFailureForTesting(c.saveFails);
+  test_support::setAtomicWriteFailure(c.saveFails);
   dialogs_.answer(c.answer);
   if (c.saveFails) dialogs_.answer(Button::Ok);  // the error box
   w.actFileClose->trigger();
-  stream::setAtomicWriteFailureForTesting(false);
+  test_support::setAtomicWriteFailure(false);
 
   ASSERT_GE(dialogs_.shown().size(), 1u);
   expectSavePrompt(dialogs_.shown()[0]);
@@ -107,11 +108,11 @@ TEST_F(WindowTest, WindowCloseCancelledStaysOpenThenSaveAllowsClosing) {
   EXPECT_TRUE(w.FModified);
 
   // A failed save started by the prompt keeps the window open as well.
-  stream::setAtomicWriteFailureForTesting(true);
+  test_support::setAtomicWriteFailure(true);
   dialogs_.answer(Button::Yes);
   dialogs_.answer(Button::Ok);
   EXPECT_FALSE(w.close());
-  stream::setAtomicWriteFailureForTesting(false);
+  test_support::setAtomicWriteFailure(false);
   EXPECT_TRUE(w.isVisible());
   EXPECT_TRUE(w.FModified);
 
@@ -277,10 +278,10 @@ TEST_F(WindowTest, FailedSaveKeepsOldFileAndChanges) {
   TfrmQuillet& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   editValue("Not written");
-  stream::setAtomicWriteFailureForTesting(true);
+  test_support::setAtomicWriteFailure(true);
   dialogs_.answer(Button::Ok);
   w.actFileSave->trigger();
-  stream::setAtomicWriteFailureForTesting(false);
+  test_support::setAtomicWriteFailure(false);
   EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{"Stream write error"});
   EXPECT_TRUE(w.FModified);
   EXPECT_TRUE(w.actFileSave->isEnabled());

@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include "platform/stream/file_io.h"
+#include "tests/support/failing_file_system.h"
 #include "platform/texts/texts.h"
 #include "tests/registry/registry_fixture.h"
 
@@ -90,10 +91,10 @@ TEST_F(RegistryStore, FailedStoreRaisesAndKeepsTheFile) {
   ASSERT_TRUE(reg.openKey("K", true));
   reg.writeString("v", "old");
   std::string before = hiveText(Root::CurrentUser);
-  stream::setAtomicWriteFailureForTesting(true);
+  test_support::setAtomicWriteFailure(true);
   EXPECT_THROW(reg.writeString("v", "new"), texts::Error);
   EXPECT_FALSE(reg.openKey("\\Other", true));
-  stream::setAtomicWriteFailureForTesting(false);
+  test_support::setAtomicWriteFailure(false);
   EXPECT_EQ(hiveText(Root::CurrentUser), before);
   EXPECT_EQ(reg.readString("v"), "old");
 

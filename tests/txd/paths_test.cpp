@@ -73,6 +73,24 @@ TEST_F(ListFiles, TrailingSeparatorAndCatchAllMasks) {
   EXPECT_EQ(one, (std::vector<std::string>{"notes.txt"}));
 }
 
+TEST_F(ListFiles, OnlyStarAndQuestionMarkAreWildcards) {
+  for (const char* f : {"[a].txd", "a.txd", "b\\c.txd", "bc.txd", "x[1-2]"}) std::ofstream(dir / f) << "x";
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"[a].txd", {"[a].txd"}},
+      {"[A].TXD", {"[a].txd"}},
+      {"b\\c.txd", {"b\\c.txd"}},
+      {"?.txd", {"a.txd"}},
+      {"[*", {"[a].txd"}},
+      {"x[1-2]", {"x[1-2]"}},
+      {"x1", {}},
+  };
+  for (const auto& [mask, names] : cases) {
+    std::vector<std::string> list;
+    txd::listfiles(dir.string(), mask, list);
+    EXPECT_EQ(sorted(list), names) << mask;
+  }
+}
+
 TEST_F(ListFiles, MissingFolderOrNoMatchLeavesTheList) {
   std::vector<std::string> list{"a"};
   txd::listfiles((dir / "missing").string(), "*", list);

@@ -23,7 +23,7 @@ void exportbmp(const txd::Ttxdimagepack& texture, const std::string& path, std::
     case PixelFormat::Bit32: picture.setPixelFormat(PixelFormat::Bit24); break;
     default: break;
   }
-  bitmap::saveBmpFile(picture, path);
+  stream::writeFileAtomic(path, bitmap::writeBmp(picture), stream::ProtectedTarget::Refuse);
 }
 
 void exporttga(const txd::Ttxdimagepack& texture, const std::string& path) {
@@ -72,7 +72,7 @@ void exporttga(const txd::Ttxdimagepack& texture, const std::string& path) {
     }
     out.write(row.data(), rowBytes);
   }
-  stream::writeFileAtomic(path, out.data());
+  stream::writeFileAtomic(path, out.data(), stream::ProtectedTarget::Refuse);
 }
 
 void exportpng(const txd::Ttxdimagepack& texture, const std::string& path) {

@@ -1,6 +1,8 @@
 #pragma once
 // Writing one texture to a BMP, TGA or PNG file. An existing file is replaced
-// atomically; a file that cannot be written raises the stream's error.
+// atomically; one the user may not write (by its permission bits) is refused
+// with "Cannot create file" and kept, and a file that cannot be written
+// raises the stream's error.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "texeditor/imageio/image_import.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -116,10 +117,9 @@ void merge(txd::Ttxdimagepack& texture, bitmap::Bitmap& picture, std::uint8_t mo
   }
 }
 
-// importbmp, telling whether the texture took the picture (false after the
-// 8-bit refusal).
-bool importbmpfile(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_t mode) {
-  bitmap::Bitmap picture = fitsize(bitmap::loadBmpFile(path));
+// Puts the picture (already of a valid size) into the texture, telling
+// whether the texture took it (false after the 8-bit refusal).
+bool takepicture(txd::Ttxdimagepack& texture, bitmap::Bitmap& picture, std::uint8_t mode) {
   if (texture.bitmap.pixelFormat() == PixelFormat::Bit8 && picture.pixelFormat() != PixelFormat::Bit8) {
     dialogs::current().plain(
         "bitmap must be 8 bit (256 colors), if you want to use different image format import a image from "
@@ -135,6 +135,38 @@ bool importbmpfile(txd::Ttxdimagepack& texture, const std::string& path, std::ui
   if (texture.dxt != 0) compressdxtimage(alpha, texture.dxt, texture.bitmap, texture.dxtdata);
   return true;
 }
+
+// importbmp, telling whether the texture took the picture.
+bool importbmpfile(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_t mode) {
+  bitmap::Bitmap picture = fitsize(bitmap::loadBmpFile(path));
+  return takepicture(texture, picture, mode);
+}
+
+// What an import may change of a texture, to put back when it fails.
+class SavedPicture {
+ public:
+  explicit SavedPicture(const txd::Ttxdimagepack& texture)
+      : bitmap_(texture.bitmap),
+        palette_(texture.palette),
+        dxtdata_(texture.dxtdata.data()),
+        position_(texture.dxtdata.position()),
+        dxt_(texture.dxt) {}
+  void restore(txd::Ttxdimagepack& texture) const {
+    texture.bitmap = bitmap_;
+    texture.palette = palette_;
+    texture.dxtdata.data() = dxtdata_;
+    texture.dxtdata.seek(position_);
+    texture.dxt = dxt_;
+  }
+  std::uint8_t dxt() const { return dxt_; }
+
+ private:
+  const bitmap::Bitmap bitmap_;
+  const std::array<std::uint8_t, 1024> palette_;
+  const std::vector<std::uint8_t> dxtdata_;
+  const std::size_t position_;
+  const std::uint8_t dxt_;
+};
 
 // The grey picture whose blue, green and red are the alpha of each pixel
 // (or, with alpha false, the colour picture) of R, G, B, A pixels.
@@ -167,26 +199,29 @@ void importtga(txd::Ttxdimagepack& texture, const std::string& path) {
   bool wroteAlpha = false;
   if (!LoadTGA(path, temp.colour, true, &wroteAlpha)) return;
 
-  // The BMP imports leave the compression to the flip at the end.
-  struct KeepDxt {
-    txd::Ttxdimagepack& texture;
-    const std::uint8_t dxt;
-    ~KeepDxt() { texture.dxt = dxt; }
-  } keep{texture, texture.dxt};
-  texture.dxt = 0;
-  // The reader delivers the bottom row first and the flip at the end sets the
-  // picture upright. The texture is turned over first, so that what the
-  // import keeps of it (the alpha, when the file has none) is turned back to
-  // where it was.
-  fliprows(texture.bitmap);
-  if (!importbmpfile(texture, temp.colour, 0)) {
-    // A texture that refuses the picture stays as it was.
+  const SavedPicture saved(texture);
+  try {
+    bitmap::Bitmap picture = fitsize(bitmap::loadBmpFile(temp.colour));
+    // The BMP imports leave the compression to the flip at the end.
+    texture.dxt = 0;
+    // The reader delivers the bottom row first and the flip at the end sets
+    // the picture upright. The texture takes the picture's size and is
+    // turned over first, so that what the import keeps of it (the alpha,
+    // when the file has none) is turned back to the rows it was in.
+    texture.bitmap.setSize(picture.width(), picture.height());
     fliprows(texture.bitmap);
-    return;
+    if (!takepicture(texture, picture, 0)) {
+      // A texture that refuses the picture stays as it was.
+      saved.restore(texture);
+      return;
+    }
+    if (texture.hasalpha == 1 && wroteAlpha) importbmpfile(texture, temp.alpha, kAlphaMode);
+    texture.dxt = saved.dxt();
+    flipimage(texture);
+  } catch (...) {
+    saved.restore(texture);
+    throw;
   }
-  if (texture.hasalpha == 1 && wroteAlpha) importbmpfile(texture, temp.alpha, kAlphaMode);
-  texture.dxt = keep.dxt;
-  flipimage(texture);
 }
 
 void importpng(txd::Ttxdimagepack& texture, const std::string& path) {

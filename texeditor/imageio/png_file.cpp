@@ -162,7 +162,7 @@ std::vector<std::uint8_t> writePng(int width, int height, std::span<const std::u
 }
 
 void savePngFile(int width, int height, std::span<const std::uint8_t> rgba, const std::string& path) {
-  stream::writeFileAtomic(path, writePng(width, height, rgba));
+  stream::writeFileAtomic(path, writePng(width, height, rgba), stream::ProtectedTarget::Refuse);
 }
 
 }  // namespace imageio

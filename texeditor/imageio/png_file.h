@@ -35,7 +35,7 @@ PngImage loadPngFile(const std::string& path);
 // A PNG of colour type 6 (R, G, B, A at 8 bits) from width x height pixels of
 // R, G, B, A, top row first.
 std::vector<std::uint8_t> writePng(int width, int height, std::span<const std::uint8_t> rgba);
-// Replaces the file atomically.
+// Replaces the file atomically; a write-protected file is refused and kept.
 void savePngFile(int width, int height, std::span<const std::uint8_t> rgba, const std::string& path);
 
 }  // namespace imageio

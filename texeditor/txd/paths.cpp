@@ -1,7 +1,6 @@
 #include "texeditor/txd/paths.h"
 
 #include <dirent.h>
-#include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +42,32 @@ std::size_t extensionDot(const std::string& path) {
   return dot != std::string::npos && dot >= fileNameStart(path) ? dot : std::string::npos;
 }
 
+// A mask as the games' home system reads it: '*' stands for any run of
+// characters, '?' for any one, and every other character (brackets and
+// backslashes too) for itself, letters in either case.
+bool matchesmask(std::string_view name, std::string_view mask) {
+  std::size_t n = 0, m = 0;
+  // Where the last '*' was and the name position it is trying to cover up to.
+  std::size_t star = std::string_view::npos, covered = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      covered = n;
+    } else if (m < mask.size() &&
+               (mask[m] == '?' || locales::asciiLower(mask[m]) == locales::asciiLower(name[n]))) {
+      ++m;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      n = ++covered;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
 }  // namespace
 
 std::string changefileext(const std::string& path, const std::string& ext) {
@@ -68,7 +93,7 @@ void listfiles(const std::string& folder, const std::string& mask, std::vector<s
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory.c_str()), closedir);
   if (!dir) return;
   while (const dirent* entry = readdir(dir.get())) {
-    if (fnmatch(pattern.c_str(), entry->d_name, FNM_CASEFOLD) != 0) continue;
+    if (!matchesmask(entry->d_name, pattern)) continue;
     runprocessmessages();
     list.emplace_back(entry->d_name);
   }
