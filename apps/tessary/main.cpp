@@ -34,11 +34,10 @@ class TessaryApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program's icon is compiled into the window library.
-  Q_INIT_RESOURCE(icons);
   TessaryApplication app(argc, argv);
   dialogs::QtDialogs dialogs;
   dialogs::setCurrent(&dialogs);
+  // Also registers the pictures of the window library, the icon among them.
   tessary::InstallProgramResources();
   QApplication::setApplicationName(QStringLiteral("tessary"));
   QApplication::setApplicationDisplayName(tessary::ResText(tessary::TextTitle));

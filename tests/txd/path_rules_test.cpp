@@ -2,10 +2,11 @@
 // extension, bare names, and where templates live.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -84,13 +85,19 @@ TEST_F(TemplatesFolder, BesideTheProgramWhenThatFolderIsWritable) {
   EXPECT_EQ(txd::templatesfolder((root / "program").string() + "/"), expected);
 }
 
-TEST_F(TemplatesFolder, UnderTheUsersDataWhenTheProgramFolderIsNotWritable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-  fs::create_directories(root / "program");
-  fs::permissions(root / "program", fs::perms::owner_read | fs::perms::owner_exec);
+TEST_F(TemplatesFolder, UnderTheUsersDataWhenNoneCanBeKeptBesideTheProgram) {
   const std::string expected = (root / "data" / "tessary" / "templates").string() + "/";
+  // The name is taken by a file.
+  fs::create_directories(root / "program");
+  std::ofstream(root / "program" / "templates") << "x";
   EXPECT_EQ(txd::templatesfolder((root / "program").string()), expected);
   EXPECT_TRUE(fs::is_directory(expected));
+  EXPECT_TRUE(fs::is_regular_file(root / "program" / "templates"));
+  fs::remove(root / "program" / "templates");
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  fs::permissions(root / "program", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(txd::templatesfolder((root / "program").string()), expected);
   EXPECT_FALSE(fs::exists(root / "program" / "templates"));
 }
 

@@ -327,6 +327,12 @@ TEST(TxdFile, AFailedSaveLeavesTheFileAsItWas) {
   EXPECT_EQ(stream::readFile(path), txd::writetxd(textures, kSA));
   EXPECT_NE(test_helpers::errorOf([&] { txd::savetxdfile((dir / "missing" / "a.txd").string(), textures, kSA); }),
             "<no error>");
+
+  // A write-protected dictionary is refused and kept.
+  stream::writeFileAtomic(path, before);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(test_helpers::errorOf([&] { txd::savetxdfile(path, textures, kSA); }).rfind("Cannot create file", 0), 0u);
+  EXPECT_EQ(stream::readFile(path), before);
 }
 
 TEST(TxdFile, GameTargetsAndTheVersionText) {

@@ -1,5 +1,7 @@
 #include "texeditor/txd/txd_file.h"
 
+#include <sys/mman.h>
+
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 #include "texeditor/txd/texture_native_header.h"
@@ -32,6 +34,18 @@ std::size_t estimate(std::span<const std::unique_ptr<Ttxdimagepack>> textures) {
   for (const auto& t : textures)
     n += 12 + TTextureNativeHeader::kSize + 4 + 1024 + (t->dxt != 0 ? t->dxtdata.size() : t->bitmap.bits().size());
   return n;
+}
+
+// A large save fills many megabytes of fresh memory, which the system maps
+// in page by page as the natives are copied in; asking for 2 MB pages turns
+// thousands of page faults into a few (on virtual machines each one is
+// costly). Only a hint: where it is not taken, nothing changes.
+void adviseLargePages(std::vector<std::uint8_t>& buffer) {
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = (begin + buffer.capacity()) & ~(kLargePage - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -94,6 +108,7 @@ std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack
                        std::to_string(textures.size()) + " cannot be saved.");
   stream::MemoryStream s;
   s.data().reserve(estimate(textures));
+  adviseLargePages(s.data());
   if (textures.empty()) {
     s.writeU32(kDictionaryChunk);
     s.writeU32(kEmptySizeWord);
@@ -128,7 +143,9 @@ std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack
 void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
                  std::uint32_t version, const TextureWritten& each) {
   const std::vector<std::uint8_t> bytes = writetxd(textures, version, each);
-  stream::writeFileAtomic(path, bytes);
+  // A dictionary the user write-protected is not replaced: the save fails
+  // and the caller offers another name.
+  stream::writeFileAtomic(path, bytes, stream::ProtectedTarget::Refuse);
 }
 
 }  // namespace txd

@@ -107,7 +107,8 @@ std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack
 
 // Writes the dictionary into memory first and then replaces the file at
 // `path` in one atomic write, so a failure at any point leaves the file as it
-// was. Errors are raised as texts::Error.
+// was. A file without write permission is refused ("Cannot create file")
+// and stays as it was. Errors are raised as texts::Error.
 void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
                  std::uint32_t version, const TextureWritten& each = {});
 

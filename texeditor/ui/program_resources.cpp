@@ -1,10 +1,15 @@
 #include "texeditor/ui/program_resources.h"
 
+#include <QtGlobal>
 #include <string_view>
 
 
 extern const char tessary_resources[];
 extern const unsigned long tessary_resources_size;
+
+// The pictures compiled into this library (icons.qrc); a static library's
+// resources are registered by hand.
+static void initPictures() { Q_INIT_RESOURCE(icons); }
 
 namespace tessary {
 
@@ -18,6 +23,7 @@ void InstallProgramResources() {
   static bool done = false;
   if (done) return;
   done = true;
+  initPictures();
   resources::setProgramModule(ProgramModule());
   if (!resources::current()) resources::setCurrent(ProgramModule());
   resources::installTextProvider();

@@ -32,6 +32,9 @@
 #include "texeditor/txd/paths.h"
 #include "texeditor/txd/txd_file.h"
 #include "texeditor/txd/window_hooks.h"
+#include "texeditor/ui/controls/align_speed_button.h"
+#include "texeditor/ui/controls/zyn_dragdrop.h"
+#include "texeditor/ui/controls/zyn_edit.h"
 #include "texeditor/ui/picture_panel.h"
 #include "texeditor/ui/program_resources.h"
 #include "texeditor/ui/size_grip.h"
@@ -172,9 +175,11 @@ void Twnd_tessary::CreateImgPanel(QWidget* parent) {
   bar->setSpacing(0);
   QFont small = font();
   small.setPixelSize(9);
-  btn_openimg = NewToolButton(Panel5, "btn_openimg", nullptr);
-  btn_imgactions = NewToolButton(Panel5, "btn_imgactions", nullptr);
-  for (QToolButton* b : {btn_openimg, btn_imgactions}) {
+  btn_openimg = new controls::TAlignSpeedButton(Panel5);
+  btn_openimg->setObjectName("btn_openimg");
+  btn_imgactions = new controls::TAlignSpeedButton(Panel5);
+  btn_imgactions->setObjectName("btn_imgactions");
+  for (controls::TAlignSpeedButton* b : {btn_openimg, btn_imgactions}) {
     b->setFixedSize(73, 23);
     b->setFont(small);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -186,7 +191,7 @@ void Twnd_tessary::CreateImgPanel(QWidget* parent) {
   ListBox1->setObjectName("ListBox1");
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBox1->setUniformItemSizes(true);
-  inp_find = new QLineEdit(imgpanel);
+  inp_find = new controls::TZyn_edit(imgpanel);
   inp_find->setObjectName("inp_find");
   inp_find->setFixedHeight(21);
   col->addWidget(Panel5);
@@ -371,6 +376,10 @@ void Twnd_tessary::CreateMenus() {
 }
 
 void Twnd_tessary::CreateDialogs() {
+  // Files dropped from a file manager anywhere on the window.
+  Zyn_dragdrop1 = new controls::TZyn_dragdrop(this);
+  Zyn_dragdrop1->setObjectName("Zyn_dragdrop1");
+  Zyn_dragdrop1->setActive(true);
   auto dialog = [this](const char* name) {
     auto* d = new widgets::TFileDialogComponent(this);
     d->setObjectName(name);
@@ -454,6 +463,9 @@ void Twnd_tessary::ConnectEvents() {
   // Only the user's choice runs the change handler; an open selects the
   // item without marking the dictionary changed.
   widgets::connectGuarded(gameid, &QComboBox::activated, this, &W::gameidChange);
+  Zyn_dragdrop1->onfilesdropped = [this](int numitems, const QStringList& list) {
+    widgets::guarded([&] { Zyn_dragdrop1filesdropped(numitems, list); });
+  };
   Image5->OnMouseDown = [this] {
     bool system = false;
     widgets::guarded([&] {

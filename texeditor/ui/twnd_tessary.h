@@ -21,13 +21,18 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPainter;
 class QScrollArea;
 class QToolButton;
+
+namespace controls {
+class TAlignSpeedButton;
+class TZyn_dragdrop;
+class TZyn_edit;
+}  // namespace controls
 
 namespace widgets {
 class TFileDialogComponent;
@@ -164,6 +169,7 @@ class Twnd_tessary : public QMainWindow {
   void btn_downClick();
   void btn_openimgClick();
   void btn_imgactionsClick();
+  void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;
@@ -187,10 +193,11 @@ class Twnd_tessary : public QMainWindow {
   QMenuBar* MainMenu1;
   QWidget* imgpanel;
   TPicturePanel* Panel5;
-  QToolButton* btn_openimg;
-  QToolButton* btn_imgactions;
+  controls::TAlignSpeedButton* btn_openimg;
+  controls::TAlignSpeedButton* btn_imgactions;
   QListWidget* ListBox1;
-  QLineEdit* inp_find;
+  controls::TZyn_edit* inp_find;
+  controls::TZyn_dragdrop* Zyn_dragdrop1;
   widgets::TSplitter* Splitter2;
   QWidget* editorarea;
   TPicturePanel* Panel3;

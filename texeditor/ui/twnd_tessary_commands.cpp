@@ -55,5 +55,6 @@ void Twnd_tessary::btn_upClick() {}
 void Twnd_tessary::btn_downClick() {}
 void Twnd_tessary::btn_openimgClick() {}
 void Twnd_tessary::btn_imgactionsClick() {}
+void Twnd_tessary::Zyn_dragdrop1filesdropped(int, const QStringList&) {}
 
 }  // namespace tessary

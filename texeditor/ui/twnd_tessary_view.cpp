@@ -60,7 +60,10 @@ void Twnd_tessary::ltClick() {
   itemheight_ = lt->isChecked() ? 48 + 70 : 48;
   // The thumbnail grows with the line; the list grows with it so the texts
   // keep their room.
-  TxdList->setFixedWidth(std::max(100, TxdList->width() + itemheight_ - before));
+  const int grow = itemheight_ - before;
+  TxdList->setFixedWidth(std::max(100, TxdList->width() + grow));
+  // The window grows with the list, so the view keeps its room.
+  resize(std::max(minimumSizeHint().width(), width() + grow), height());
   thumbnails_.clear();
   TxdList->doItemsLayout();
   TxdList->viewport()->update();
