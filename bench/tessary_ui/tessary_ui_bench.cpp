@@ -174,6 +174,8 @@ void BM_WriteSameBytes(benchmark::State& state) {
 // renders every thumbnail anew, else they come from the cache.
 void paintScreen(benchmark::State& state, bool cold) {
   Window& w = window();
+  // The cold runs mark the dictionary changed to empty the cache: drop that.
+  if (w.w.filechanged()) w.dialogs.answer(dialogs::Button::No);
   w.w.OpenTxdFile(largeTextures(), false);
   auto* lt = w.w.findChild<QToolButton*>("lt");
   if (!lt->isChecked()) lt->click();
