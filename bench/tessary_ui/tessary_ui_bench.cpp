@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "bench/dxt/median_reporter.h"
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "platform/dxt/dxt.h"
 #include "platform/stream/file_io.h"
 #include "tests/dxt/pictures.h"

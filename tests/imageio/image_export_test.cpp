@@ -61,7 +61,7 @@ TEST_P(ExportBmp, FileHoldsTheTexturePicture) {
   const BmpCase& c = GetParam();
   auto t = makeTexture(c.format, 5, 3, c.hasalpha);
   imageio::exportbmp(*t, file("out.bmp"), c.mode);
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 
   auto bytes = readBytes(file("out.bmp"));
   ASSERT_GT(bytes.size(), 54u);
@@ -172,7 +172,7 @@ TEST_F(ImageFileTest, PngExportAlphaIsTheTexturesOnlyWithAlpha) {
         EXPECT_EQ(o[3], hasalpha == 1 ? std::uint8_t(p >> 24) : 255) << int(hasalpha);
       }
   }
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(ImageFileTest, PngExportOfEightAndSixteenBitTexturesIsRefused) {
@@ -181,7 +181,7 @@ TEST_F(ImageFileTest, PngExportOfEightAndSixteenBitTexturesIsRefused) {
     imageio::exportpng(*t, file("out.png"));
     EXPECT_FALSE(std::filesystem::exists(file("out.png")));
   }
-  EXPECT_EQ(dlg.texts(),
+  EXPECT_EQ(dlg.messageTexts(),
             std::vector<std::string>(
                 2, "this picture cannot be exported to PNG, only DXT and 32 bit images can be exported to png."));
 }
@@ -210,7 +210,7 @@ TEST_F(ImageFileTest, ExportRefusesAWriteProtectedFileAndLeavesIt) {
     exportTo(*t, path);
     EXPECT_NE(readBytes(path), old) << name;
   }
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s folder\n", argv[0]);
     return 2;
   }
-  imageio_test::RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   const std::string dir = std::string(argv[1]) + "/";
   auto t32 = imageio_test::makeTexture(PixelFormat::Bit32, 16, 8, 1);
   auto t16 = imageio_test::makeTexture(PixelFormat::Bit16, 8, 4, 1);
@@ -68,5 +68,5 @@ int main(int argc, char** argv) {
   expect(dir + "alpha.png", *t32, false, true);
   imageio::exportpng(*noalpha, dir + "opaque.png");
   expect(dir + "opaque.png", *noalpha, false, false);
-  return dlg.shown.empty() ? 0 : 1;
+  return dlg.messages().empty() ? 0 : 1;
 }

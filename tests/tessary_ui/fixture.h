@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/txd/dictionary_fixtures.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/ui/twnd_progress.h"

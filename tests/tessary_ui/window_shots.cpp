@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <cstdio>
 
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "texeditor/ui/twnd_progress.h"
 #include "texeditor/ui/twnd_tessary.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogs/dialogs.h"
 #include "platform/texts/texts.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/txd/texture_fixtures.h"
 #include "texeditor/txd/window_hooks.h"
 
@@ -194,23 +194,6 @@ TEST(TextureReader, TexturesThatCannotBeRealAreRefusedAndTheRecordIsKept) {
   }
 }
 
-// Records every message shown and answers with a queued button.
-class ScriptedDialogs final : public dialogs::Dialogs {
- public:
-  std::vector<dialogs::Message> shown;
-  std::vector<dialogs::Button> answers;
-  dialogs::Button message(const dialogs::Message& m) override {
-    shown.push_back(m);
-    const auto a = answers.front();
-    answers.erase(answers.begin());
-    return a;
-  }
-  std::optional<std::string> input(const dialogs::InputRequest&) override { return {}; }
-  std::optional<std::vector<std::string>> openFiles(const dialogs::FileRequest&) override { return {}; }
-  std::optional<std::string> saveFile(const dialogs::FileRequest&) override { return {}; }
-  std::optional<std::string> chooseFolder(const std::string&, const std::string&) override { return {}; }
-};
-
 // Installs the dialogs and the header dump for one test.
 struct HeaderDumpOn {
   explicit HeaderDumpOn(dialogs::Dialogs& d) {
@@ -226,9 +209,10 @@ struct HeaderDumpOn {
 };
 
 TEST(TextureReader, HeaderDumpShowsTheStoredFieldsAndAsksToGoOn) {
-  ScriptedDialogs d;
+  dialogs::ScriptedDialogs d;
   HeaderDumpOn on(d);
-  d.answers = {dialogs::Button::Yes, dialogs::Button::No};
+  d.answer(dialogs::Button::Yes);
+  d.answer(dialogs::Button::No);
 
   RawHeader h;
   h.name = "caf\xE9";
@@ -248,10 +232,10 @@ TEST(TextureReader, HeaderDumpShowsTheStoredFieldsAndAsksToGoOn) {
   EXPECT_TRUE(txd::abortload);
   EXPECT_EQ(t.texturename, "caf\xE9") << "the texture refused stays read";
 
-  ASSERT_EQ(d.shown.size(), 2u);
-  EXPECT_EQ(d.shown[0].kind, dialogs::Kind::Confirmation);
-  EXPECT_EQ(d.shown[0].buttons, (std::vector<dialogs::Button>{dialogs::Button::Yes, dialogs::Button::No}));
-  EXPECT_EQ(d.shown[0].text,
+  ASSERT_EQ(d.messages().size(), 2u);
+  EXPECT_EQ(d.messages()[0].kind, dialogs::Kind::Confirmation);
+  EXPECT_EQ(d.messages()[0].buttons, (std::vector<dialogs::Button>{dialogs::Button::Yes, dialogs::Button::No}));
+  EXPECT_EQ(d.messages()[0].text,
             "RwTxdExt - 3\nRWVersion - 0\ntexturecount - 0\ndummy - 0\nsplit - 21\nSizeOfTextureNative - 0\n"
             "RWVersiona - 0\nTxdStruct - 0\nSizeOfTxdStruct - 0\nRWVersionb - 0\nTXDVersion - 0\nspecial - 0\n"
             "name - caf\xC3\xA9\nalpha - mask\nimage_flags - 0\nalpha_used - 827611204\nwidth - 4\nheight - 4\n"

@@ -1,6 +1,6 @@
 #include "texeditor/ui/list_item_layout.h"
 
-#include "platform/codepage/codepage_qt.h"
+#include "platform/codepage/codepage.h"
 #include "platform/texts/texts.h"
 #include "texeditor/imaging/pixel_formats.h"
 #include "texeditor/imaging/render_view.h"
@@ -9,9 +9,6 @@
 
 namespace tessary {
 namespace {
-
-// Names are stored in the game's code page; texts::format works on UTF-8.
-std::string utf8(const std::string& bytes) { return codepage::toQString(bytes).toStdString(); }
 
 QString formatted(int id, std::initializer_list<std::string> args) {
   return QString::fromStdString(texts::format(ResString(id), args));
@@ -31,9 +28,9 @@ QString sizeline(const txd::Ttxdimagepack& t) {
 
 TxdListItemLayout layoutlistitem(const txd::Ttxdimagepack& t, const QRect& item, int textheight) {
   TxdListItemLayout l;
-  l.nameline = formatted(TextNameLine, {utf8(t.texturename)});
+  l.nameline = formatted(TextNameLine, {codepage::toUtf8(t.texturename)});
   if (t.hasalpha == 1) {
-    l.alphaline = formatted(TextAlphaLine, {utf8(t.alphaname)});
+    l.alphaline = formatted(TextAlphaLine, {codepage::toUtf8(t.alphaname)});
     l.alphared = true;
   } else {
     l.alphaline = ResText(TextNoAlpha);

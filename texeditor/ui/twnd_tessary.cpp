@@ -282,7 +282,7 @@ void Twnd_tessary::CreateMenus() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
   setMenuBar(MainMenu1);
-  auto menu = [this](QWidget* parent, const char* name) {
+  auto menu = [](QWidget* parent, const char* name) {
     auto* m = new QMenu(parent);
     m->setObjectName(name);
     return m;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/scope/scope_exit.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
 #include "platform/widgets/file_dialog_component.h"
@@ -24,15 +25,6 @@
 
 namespace tessary {
 namespace {
-
-// Runs `f` when the scope ends, however it ends.
-template <class F>
-struct Finally {
-  F f;
-  ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
 
 bool fileexists(const std::string& path) {
   std::error_code ec;
@@ -142,17 +134,17 @@ bool Twnd_tessary::SaveTxdFile(const std::string& path) {
     return false;
   }
   busy_ = true;
-  Finally notbusy{[&] {
+  const scope::ScopeExit notbusy([&] {
     busy_ = false;
     TxdList->viewport()->update();
-  }};
+  });
   {
     setEnabled(false);
     Twnd_progress* progress = progresswindow();
-    Finally restore{[&] {
+    const scope::ScopeExit restore([&] {
       setEnabled(true);
       if (progress) progress->hide();
-    }};
+    });
     if (progress) progress->Start(imagecount() - 1, ResText(TextSavingImages));
     QApplication::processEvents();
     // Written into memory first and then put in place in one atomic
