@@ -1,0 +1,41 @@
+// Saves pictures of the main window on a dictionary, in both item heights
+// and the three view modes, for looking at the window as a user sees it:
+//   tessary_shots <dictionary> <folder>
+// Not a test; run it on a real display or under Xvfb.
+
+#include <QApplication>
+#include <QListWidget>
+#include <QToolButton>
+#include <cstdio>
+
+#include "tests/support/scripted_dialogs.h"
+#include "texeditor/ui/twnd_progress.h"
+#include "texeditor/ui/twnd_tessary.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: tessary_shots <dictionary> <folder>\n");
+    return 2;
+  }
+  dialogs::ScriptedDialogs dialogs;
+  dialogs::ScriptedDialogs::Installed installed(dialogs);
+  tessary::Twnd_tessary w({QString::fromLocal8Bit(argv[1])});
+  tessary::Twnd_progress progress;
+  w.show();
+  QApplication::processEvents();
+  w.findChild<QListWidget*>("TxdList")->setCurrentRow(1);
+  auto button = [&](const char* name) { return w.findChild<QToolButton*>(name); };
+  const char* modes[] = {"btn_view_image", "btn_view_alpha", "btn_view_alphamix"};
+  for (const char* height : {"48", "118"}) {
+    if (height[0] == '1') button("lt")->click();
+    for (const char* mode : modes) {
+      button(mode)->click();
+      QApplication::processEvents();
+      const QString file = QString("%1/tessary-%2-%3.png").arg(argv[2], height, mode + 9);
+      if (!w.grab().save(file)) return 1;
+      std::printf("%s\n", qPrintable(file));
+    }
+  }
+  return 0;
+}
