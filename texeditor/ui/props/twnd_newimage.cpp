@@ -62,7 +62,6 @@ void Twnd_newimage::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-// Escape and the window manager's close end the chooser as EXIT does.
 void Twnd_newimage::reject() { done(kNoImage); }
 
 void Twnd_newimage::btn_8Click() { done(8); }

@@ -23,9 +23,11 @@ class Twnd_newimage : public QDialog {
   // Shows the window modally: 8, 16, 32 or kNoImage.
   int ShowModal();
 
+  // Escape and the window's close end the chooser as EXIT does.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
-  void reject() override;
 
  private:
   void btn_8Click();
