@@ -13,25 +13,6 @@
 
 namespace {
 
-// Values are Windows-1252 bytes; the terminal wants UTF-8.
-std::string toUtf8(const std::string& bytes) {
-  std::string out;
-  for (unsigned char b : bytes) {
-    char32_t c = codepage::toUnicode(b);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 int dump(const std::string& path) {
   gxt::TGXTFile file;
   int rc = 0;
@@ -49,7 +30,8 @@ int dump(const std::string& path) {
                 table->Count());
     for (int i = 0; i < table->Count(); ++i) {
       const gxt::TGXTEntry* e = table->Entries(i);
-      std::printf("  %-8s %s\n", e->Name().c_str(), toUtf8(e->Value()).c_str());
+      // Values are Windows-1252 bytes; the terminal wants UTF-8.
+      std::printf("  %-8s %s\n", e->Name().c_str(), codepage::toUtf8(e->Value()).c_str());
     }
   }
   return rc;

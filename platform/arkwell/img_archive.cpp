@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <utility>
 
 #include "platform/arkwell/messages.h"
+#include "platform/locale/ascii_case.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 
@@ -29,12 +29,6 @@ void step(const char* name) {
   throw texts::Error(texts::format(pattern, args));
 }
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // Game files copied from Windows keep whatever case they had ("GTA3.IMG"
 // beside "gta3.dir"): when the exact name is missing, a file in the same
 // folder whose name differs only in case stands for it.
@@ -46,7 +40,7 @@ std::string resolveCase(const fs::path& path) {
   std::vector<std::string> matches;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (equalsIgnoringCase(name, wanted)) matches.push_back(name);
+    if (locales::asciiEqualNoCase(name, wanted)) matches.push_back(name);
   }
   if (matches.empty()) return path.string();
   std::sort(matches.begin(), matches.end());

@@ -22,4 +22,7 @@ std::optional<std::uint8_t> fromUnicode(char32_t c);
 std::uint8_t toUpper(std::uint8_t b);
 std::string toUpper(std::string_view s);
 
+// The code page's bytes as UTF-8, for terminals and message texts.
+std::string toUtf8(std::string_view bytes);
+
 }  // namespace codepage

@@ -1,7 +1,6 @@
 #include "platform/registry/hive_storage.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -13,23 +12,12 @@
 #include "platform/stream/file_descriptor.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "platform/xdg/base_dirs.h"
 
 namespace registry {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string homeFolder() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/tmp";
-}
-
-std::string configHome() {
-  const char* x = std::getenv("XDG_CONFIG_HOME");
-  if (x && x[0] == '/') return x;
-  return homeFolder() + "/.config";
-}
 
 // Holds an exclusive lock on the hive's lock file for its lifetime.
 class HiveLock {
@@ -74,7 +62,7 @@ std::string_view rootName(Root root) {
 
 std::string storageFolder() {
   if (const char* d = std::getenv("GTA_REGISTRY_DIR"); d && *d) return d;
-  return configHome() + "/Corvane Software/registry";
+  return xdg::configHome() + "/Corvane Software/registry";
 }
 
 std::string hiveFile(Root root) { return storageFolder() + "/" + std::string(rootName(root)) + ".reg"; }

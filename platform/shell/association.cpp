@@ -17,9 +17,9 @@
 #include "platform/registry/registry.h"
 #include "platform/shell/exec_line.h"
 #include "platform/shell/keyfile.h"
-#include "platform/shell/xdg_paths.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "platform/xdg/base_dirs.h"
 
 extern char** environ;
 
@@ -161,7 +161,7 @@ std::vector<std::string> extensionsOf(std::string_view className) {
 // The MIME type the installed desktop already gives "*.ext".
 std::optional<std::string> knownMimeType(std::string_view extension) {
   std::string pattern = "*" + asciiLower(extension);
-  for (const auto& dir : xdgDataDirs()) {
+  for (const auto& dir : xdg::dataDirs()) {
     auto text = readText(dir + "/mime/globs2");
     if (!text) continue;
     std::istringstream in(*text);
@@ -218,7 +218,7 @@ std::string desktopEntry(const Handler& h, const std::vector<std::string>& mimeT
   return out;
 }
 
-std::string mimeappsPath() { return xdgConfigHome() + "/mimeapps.list"; }
+std::string mimeappsPath() { return xdg::configHome() + "/mimeapps.list"; }
 
 KeyFile loadMimeapps() { return KeyFile::parse(readText(mimeappsPath()).value_or("")); }
 
@@ -247,7 +247,7 @@ std::string firstOf(const std::optional<std::string>& list) {
 void publish(std::string_view extension, const Handler& h) {
   std::string type = mimeTypeFor(extension);
   std::string id = desktopIdFor(h.className);
-  std::string dataHome = xdgDataHome();
+  std::string dataHome = xdg::dataHome();
 
   if (!knownMimeType(extension)) {
     std::string pkg = dataHome + "/mime/packages/" + kPrefix + safeName(asciiLower(extension.substr(1))) + ".xml";

@@ -1,4 +1,5 @@
 #include "platform/locale/locale_table.h"
+#include "platform/locale/ascii_case.h"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +46,27 @@ TEST(Locale, EnvironmentGivesTheUserLocale) {
   EXPECT_EQ(threadLocale(), 0x0C07u);
   ::unsetenv("LC_ALL");
   ::unsetenv("LANG");
+}
+
+// Only a..z and A..Z fold; bytes of the code page above 0x7F never do.
+TEST(AsciiCase, FoldsOnlyAsciiLetters) {
+  EXPECT_EQ(asciiLower("GTA3.IMG \xC9\xE9[_]"), "gta3.img \xC9\xE9[_]");
+  struct Case {
+    std::string_view a, b;
+    bool equal;
+    int order;
+  };
+  const Case cases[] = {
+      {"gta3.IMG", "GTA3.img", true, 0},
+      {"\xC9", "\xE9", false, -1},
+      {"abc", "ABCD", false, -1},
+      {"_a", "Ab", false, 1},  // '_' sorts after the capitals
+      {"b", "A", false, 1},
+      {"", "", true, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(asciiEqualNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(asciiCompareNoCase(c.a, c.b), c.order) << c.a << " / " << c.b;
+    EXPECT_EQ(asciiCompareNoCase(c.b, c.a), -c.order) << c.b << " / " << c.a;
+  }
 }

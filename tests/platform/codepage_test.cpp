@@ -25,6 +25,14 @@ TEST(Codepage, KnownMappings) {
   EXPECT_EQ(codepage::fromQString(QString::fromUtf8("a\xD0\x96")), "a?");
 }
 
+// Qt's own UTF-8 encoder is the reference for every byte of the code page.
+TEST(Codepage, Utf8OfEveryByteMatchesQt) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(codepage::toUtf8(all), codepage::toQString(all).toUtf8().toStdString());
+  EXPECT_EQ(codepage::toUtf8("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
 TEST(Codepage, UpperCasing) {
   struct Case { std::uint8_t in, out; };
   const Case cases[] = {

@@ -1,27 +1,19 @@
 #include "tests/shell/desktop_reader.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/locale/ascii_case.h"
+#include "platform/xdg/base_dirs.h"
+
 namespace desktop_reader {
 namespace {
-
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 std::vector<std::string> lines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> out;
   for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::optional<std::string> keyIn(const std::string& path, const std::string& section, const std::string& key) {
@@ -87,10 +79,9 @@ std::vector<std::string> expandExec(const std::string& execValue, const std::str
 }
 
 std::optional<std::string> mimeTypeOf(const std::string& fileName) {
-  std::vector<std::string> dirs{env("XDG_DATA_HOME")};
-  std::stringstream list(env("XDG_DATA_DIRS").empty() ? "/usr/local/share:/usr/share" : env("XDG_DATA_DIRS"));
-  for (std::string d; std::getline(list, d, ':');) dirs.push_back(d);
-  std::string name = lower(fileName.substr(fileName.rfind('/') + 1));
+  std::vector<std::string> dirs{xdg::dataHome()};
+  for (const std::string& d : xdg::dataDirs()) dirs.push_back(d);
+  std::string name = locales::asciiLower(fileName.substr(fileName.rfind('/') + 1));
   for (const auto& d : dirs) {
     for (const auto& l : lines(d + "/mime/globs2")) {
       std::stringstream f(l);
@@ -108,13 +99,13 @@ std::optional<std::string> mimeTypeOf(const std::string& fileName) {
 }
 
 std::optional<std::string> defaultFor(const std::string& type) {
-  auto v = keyIn(env("XDG_CONFIG_HOME") + "/mimeapps.list", "Default Applications", type);
+  auto v = keyIn(xdg::configHome() + "/mimeapps.list", "Default Applications", type);
   if (!v) return std::nullopt;
   return v->substr(0, v->find(';'));
 }
 
 std::optional<std::string> desktopKey(const std::string& id, const std::string& key) {
-  return keyIn(env("XDG_DATA_HOME") + "/applications/" + id, "Desktop Entry", key);
+  return keyIn(xdg::dataHome() + "/applications/" + id, "Desktop Entry", key);
 }
 
 std::vector<std::string> openCommand(const std::string& file) {

@@ -4,19 +4,10 @@
 #include <filesystem>
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/locale/ascii_case.h"
 #include "texeditor/dff/dff_loader.h"
 
 namespace dff {
-namespace {
-
-std::string asciiLower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-}  // namespace
-
 void collectdfftextures(const std::string& path, std::vector<std::string>& list) {
   TDffLoader loader;
   loader.LoadFromFile(path);
@@ -27,10 +18,10 @@ void collectdfftextures(const std::string& path, std::vector<std::string>& list)
     for (std::uint16_t mi = 0; mi < materials.Counter; ++mi) {
       const std::string& name = materials.Materials[mi].Texture.Name;
       if (name.empty()) continue;
-      std::string lower = asciiLower(name);
+      std::string lower = locales::asciiLower(name);
       // Texture names are matched without regard to case, as the game does.
       bool held = std::any_of(list.begin(), list.end(),
-                              [&](const std::string& e) { return asciiLower(e) == lower; });
+                              [&](const std::string& e) { return locales::asciiLower(e) == lower; });
       if (!held) list.push_back(std::move(lower));
     }
   }

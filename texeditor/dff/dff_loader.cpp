@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/scope/scope_exit.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 
@@ -62,13 +63,6 @@ std::string trimmed(std::string_view t) {
   while (!t.empty() && blank(t.back())) t.remove_suffix(1);
   return std::string(t);
 }
-
-// Restores the nesting count when a walk level ends.
-struct DepthGuard {
-  int& depth;
-  explicit DepthGuard(int& d) : depth(d) { ++depth; }
-  ~DepthGuard() { --depth; }
-};
 
 }  // namespace
 
@@ -180,7 +174,9 @@ bool TDffLoader::openRecord(std::uint32_t type) {
 
 void TDffLoader::ReadChunks(stream::MemoryStream& s, const TDFFChunkHeader& parent, std::uint32_t owner) {
   if (depth_ >= kMaxDepth) return;
-  DepthGuard guard(depth_);
+  // The nesting count is restored when this walk level ends.
+  ++depth_;
+  const scope::ScopeExit restoreDepth([this] { --depth_; });
   const std::size_t end = std::min<std::size_t>(parent.DataStart + parent.Size, s.size());
   s.seek(parent.DataStart);
   while (s.position() < end) {

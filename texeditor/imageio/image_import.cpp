@@ -14,6 +14,7 @@
 #include "texeditor/imaging/pixel_formats.h"
 #include "texeditor/imaging/temp_dir.h"
 #include "texeditor/imaging/texture_sizes.h"
+#include "texeditor/txd/paths.h"
 
 namespace imageio {
 
@@ -244,12 +245,7 @@ void importpng(txd::Ttxdimagepack& texture, const std::string& path) {
 }
 
 void importimage(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_t mode) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  const std::size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos) return;
-  std::string ext = name.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  const std::string ext = txd::lowerextension(path);
   if (ext == ".bmp")
     importbmp(texture, path, mode);
   else if (ext == ".tga")

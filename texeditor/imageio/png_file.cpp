@@ -15,6 +15,10 @@
 namespace imageio {
 namespace {
 
+// Deflate's largest expansion: a match of 258 bytes coded in two bits.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+constexpr std::uint64_t kDeflateSlack = 4096;
+
 struct ReadState {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
@@ -65,6 +69,15 @@ bool decode(ReadState& s) {
     s.tooLarge = true;
     png_error(png, "too large");
   }
+  // The pixels come from a deflate stream inside the file, and deflate gives
+  // at most kMaxDeflateRatio bytes for each byte it reads. A header that
+  // declares more pixels than the whole file could hold would otherwise have
+  // the picture allocated (up to a gigabyte for a few bytes) before libpng
+  // finds the data missing.
+  const std::uint64_t leastBytes = static_cast<std::uint64_t>(width) * height * png_get_channels(png, info) *
+                                   png_get_bit_depth(png, info) / 8;
+  if (leastBytes > static_cast<std::uint64_t>(s.size) * kMaxDeflateRatio + kDeflateSlack)
+    png_error(png, "the file holds too little data for its picture");
   s.image->colourtype = type;
   s.image->partialtransparency = (type & PNG_COLOR_MASK_ALPHA) != 0;
 

@@ -26,6 +26,7 @@ struct PngImage {
 };
 
 // Raises texts::Error "PNG image is not valid: ..." for data libpng refuses
+// or a header declaring more pixels than the file's data could hold,
 // and "Image too large (%d x %d pixels)" for a picture beyond the bitmap
 // limits.
 PngImage readPng(std::span<const std::uint8_t> bytes);

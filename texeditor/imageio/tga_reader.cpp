@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "texeditor/txd/paths.h"
 
 namespace imageio {
 namespace {
@@ -143,12 +144,7 @@ bitmap::Bitmap tgapicture(const TgaImage& image, bool alpha) {
   return picture;
 }
 
-std::string tgaalphapath(const std::string& bmppath) {
-  const std::size_t name = bmppath.find_last_of('/');
-  const std::size_t dot = bmppath.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && (name == std::string::npos || dot > name);
-  return (hasExtension ? bmppath.substr(0, dot) : bmppath) + "a.bmp";
-}
+std::string tgaalphapath(const std::string& bmppath) { return txd::changefileext(bmppath, "a.bmp"); }
 
 void CreateTexture(const TgaImage& image, const std::string& bmppath, bool withalpha) {
   bitmap::saveBmpFile(tgapicture(image, false), bmppath);

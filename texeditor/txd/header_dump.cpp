@@ -6,29 +6,6 @@
 #include "texeditor/txd/texture_native_header.h"
 
 namespace txd {
-namespace {
-
-// Names are stored in the game's code page; the dialogs take UTF-8.
-std::string utf8(const std::string& bytes) {
-  std::string out;
-  for (unsigned char b : bytes) {
-    const char32_t c = codepage::toUnicode(b);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 void showheaderdump(const TTextureNativeHeader& h, std::uint32_t datasize) {
   std::string text;
   auto line = [&](const char* label, const std::string& value) {
@@ -50,8 +27,9 @@ void showheaderdump(const TTextureNativeHeader& h, std::uint32_t datasize) {
   number("RWVersionb", h.RWVersionb);
   number("TXDVersion", h.TXDVersion);
   number("special", h.special);
-  line("name", utf8(fieldText(h.name)));
-  line("alpha", utf8(fieldText(h.alpha)));
+  // Names are stored in the game's code page; the dialogs take UTF-8.
+  line("name", codepage::toUtf8(fieldText(h.name)));
+  line("alpha", codepage::toUtf8(fieldText(h.alpha)));
   number("image_flags", h.image_flags);
   number("alpha_used", h.alpha_used);
   number("width", h.width);

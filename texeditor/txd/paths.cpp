@@ -1,15 +1,17 @@
 #include "texeditor/txd/paths.h"
 
 #include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <cstdlib>
-#include <memory>
 
 #include "platform/locale/ascii_case.h"
 #include "texeditor/txd/window_hooks.h"
@@ -27,6 +29,18 @@ std::string stripextension(const std::string& name) {
 }
 
 namespace {
+
+// Where the file name of the path begins: behind its last '/'.
+std::size_t fileNameStart(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The position of the '.' that starts the file name's extension, or npos.
+std::size_t extensionDot(const std::string& path) {
+  const auto dot = path.rfind('.');
+  return dot != std::string::npos && dot >= fileNameStart(path) ? dot : std::string::npos;
+}
 
 // A mask as the games' home system reads it: '*' stands for any run of
 // characters, '?' for any one, and every other character (brackets and
@@ -55,6 +69,22 @@ bool matchesmask(std::string_view name, std::string_view mask) {
 }
 
 }  // namespace
+
+std::string changefileext(const std::string& path, const std::string& ext) {
+  return path.substr(0, std::min(extensionDot(path), path.size())) + ext;
+}
+
+std::string extractfilename(const std::string& path) { return path.substr(fileNameStart(path)); }
+
+std::string lowerextension(const std::string& path) {
+  const auto dot = extensionDot(path);
+  return dot == std::string::npos ? std::string() : locales::asciiLower(std::string_view(path).substr(dot));
+}
+
+bool isbarename(const std::string& name) {
+  constexpr std::string_view kNotInAName("/\0", 2);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kNotInAName) == std::string::npos;
+}
 
 void listfiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
   // The separator is always inserted; a doubled one names the same folder.
@@ -99,6 +129,34 @@ std::string gettemppath() {
     if (::mkdtemp(tmpl.data())) fresh = tmpl;
   }
   return fresh.empty() ? addbackslash(base) : addbackslash(fresh);
+}
+
+namespace {
+
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::string dataHome() {
+  if (const char* v = std::getenv("XDG_DATA_HOME"); v && v[0] == '/') return v;
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share";
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return std::string(pw->pw_dir) + "/.local/share";
+  return "/tmp";
+}
+
+bool isWritableFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::string templatesfolder(const std::string& programfolder) {
+  const std::string beside = addbackslash(programfolder) + "templates";
+  if (isWritableFolder(beside) || (::mkdir(beside.c_str(), 0777) == 0 && isWritableFolder(beside)))
+    return addbackslash(beside);
+  const std::string own = dataHome() + "/tessary/templates";
+  std::error_code ignored;
+  std::filesystem::create_directories(own, ignored);
+  return addbackslash(own);
 }
 
 }  // namespace txd

@@ -16,6 +16,27 @@ std::string addbackslash(const std::string& path);
 // '.' the name itself.
 std::string stripextension(const std::string& name);
 
+// The path with its extension replaced by `ext` (which brings its own '.'):
+// the text from the last '.' of the file name, the part after the last '/',
+// is replaced; a file name without a '.' gets `ext` appended. So
+// "my.brick" becomes "my.template", and "/t/" or "/t/.template" both become
+// "/t/.template".
+std::string changefileext(const std::string& path, const std::string& ext);
+
+// The file name of the path without its folder: the text after the last '/'.
+std::string extractfilename(const std::string& path);
+
+// The extension of the file name, from its last '.', with the letters A to Z
+// lower-cased (".TXD" gives ".txd"); empty when the file name has no '.'.
+std::string lowerextension(const std::string& path);
+
+// True when `name` can be used as a file name directly inside a folder: not
+// empty, not "." or "..", and without a '/' or a NUL byte. Names taken from
+// files (texture, alpha and archive entry names) are checked this way, with
+// their extension, before they become files, so no such name reaches outside
+// the folder it is written to.
+bool isbarename(const std::string& name);
+
 // Appends to `list`, in the order the file system gives them, the bare names
 // of every entry of `folder` (files and folders alike, "." and ".." included,
 // sub-folders not entered) that match `mask`. Masks are as on the games'
@@ -29,5 +50,13 @@ void listfiles(const std::string& folder, const std::string& mask, std::vector<s
 // names such as "temp.txd" directly: a folder "tessary-<uid>" of this user's
 // own (mode 0700) inside the system's ($TMPDIR, else /tmp).
 std::string gettemppath();
+
+// The templates folder, ending in '/': "templates" in the program's folder
+// when that can be written, else $XDG_DATA_HOME/tessary/templates (by
+// default ~/.local/share/tessary/templates), as programs installed in a
+// system folder keep their users' data. The folder is created when it is
+// missing; a folder that cannot be created is still returned, and the
+// template commands report the failure when they use it.
+std::string templatesfolder(const std::string& programfolder);
 
 }  // namespace txd

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/locale/ascii_case.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
@@ -31,14 +32,7 @@ std::string textUpToZero(const std::uint8_t* bytes, std::size_t n) {
 }
 
 bool isTag(const std::uint8_t* bytes, std::string_view tag) {
-  std::string t = textUpToZero(bytes, 4);
-  if (t.size() != tag.size()) return false;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != tag[i]) return false;
-  }
-  return true;
+  return locales::asciiEqualNoCase(textUpToZero(bytes, 4), tag);
 }
 
 void checkCapacity(std::int64_t count) {

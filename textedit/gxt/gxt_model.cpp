@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/locale/ascii_case.h"
 #include "platform/texts/texts.h"
 #include "textedit/gxt/gxt_names.h"
 
@@ -13,15 +14,6 @@ template <typename List>
 void checkIndex(const List& list, std::int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size())
     texts::raise(texts::ListIndexError, {std::to_string(index)});
-}
-
-bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -147,7 +139,7 @@ TGXTTable* TGXTFile::Tables(std::int32_t index) const {
 std::int32_t TGXTFile::IndexOfTable(std::string_view name) const {
   const std::string n = NormaliseName(name);
   for (std::size_t i = 0; i < FTables.size(); ++i)
-    if (equalsAsciiNoCase(FTables[i]->Name(), n)) return static_cast<std::int32_t>(i);
+    if (locales::asciiEqualNoCase(FTables[i]->Name(), n)) return static_cast<std::int32_t>(i);
   return -1;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/shell/xdg_paths.h"
+#include "platform/xdg/base_dirs.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -6,16 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace shell {
+namespace xdg {
 namespace {
 
-std::string home() {
-  if (const char* h = std::getenv("HOME"); h && *h) return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/tmp";
-}
-
-// Only absolute paths count; relative ones are ignored, as the XDG base-directory rules say.
 std::string single(const char* var, const std::string& fallback) {
   const char* v = std::getenv(var);
   return (v && v[0] == '/') ? std::string(v) : fallback;
@@ -38,9 +31,15 @@ std::vector<std::string> list(const char* var, std::string_view fallback) {
 
 }  // namespace
 
-std::string xdgDataHome() { return single("XDG_DATA_HOME", home() + "/.local/share"); }
-std::string xdgConfigHome() { return single("XDG_CONFIG_HOME", home() + "/.config"); }
-std::vector<std::string> xdgDataDirs() { return list("XDG_DATA_DIRS", "/usr/local/share:/usr/share"); }
-std::vector<std::string> xdgConfigDirs() { return list("XDG_CONFIG_DIRS", "/etc/xdg"); }
+std::string homeFolder() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/tmp";
+}
 
-}  // namespace shell
+std::string dataHome() { return single("XDG_DATA_HOME", homeFolder() + "/.local/share"); }
+std::string configHome() { return single("XDG_CONFIG_HOME", homeFolder() + "/.config"); }
+std::vector<std::string> dataDirs() { return list("XDG_DATA_DIRS", "/usr/local/share:/usr/share"); }
+std::vector<std::string> configDirs() { return list("XDG_CONFIG_DIRS", "/etc/xdg"); }
+
+}  // namespace xdg

@@ -1,0 +1,115 @@
+#pragma once
+// The texture dictionary file (.txd): a RenderWare texture dictionary chunk
+// of a 16-byte header, the texture natives in list order (texture_native.h)
+// and a 24-byte trailer. All numbers are little-endian:
+//
+//    0 0x16 (dictionary chunk)   4 file size - 12   8 version word
+//   12 1 (struct chunk)         16 4 (struct size)  20 version word
+//   24 count (16 bits)          26 device id (16 bits): 2 for San Andreas
+//   28 the rest of the first texture native, then the others
+//   size - 24: 3, 0, version (the last texture's empty extension)
+//   size - 12: 3, 0, version (the dictionary's empty extension)
+//
+// A dictionary without textures is the 40-byte file of the header, the
+// struct with count 0 and the dictionary's extension. The file is read and
+// written whole, one texture native after another; nothing walks the chunks
+// by their sizes. The window, the batch converter and the command line all
+// read and write dictionaries through these functions.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/stream/memory_stream.h"
+#include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/txd_image_pack.h"
+
+namespace txd {
+
+// The most textures a dictionary holds in the editor.
+inline constexpr int kMaxTextures = 2048;
+inline constexpr std::size_t kEmptyDictionarySize = 40;
+
+// The game targets in the order of the game choice, with their version words.
+struct GameTarget {
+  const char* name;
+  std::uint32_t version;
+};
+inline constexpr std::array<GameTarget, 4> kGameTargets = {{{"GTA3", kVersionGTA3},
+                                                             {"GTAVC", kVersionGTAVC},
+                                                             {"SAN ANDREAS", kVersionSanAndreas},
+                                                             {"VC XBOX", kVersionVCXbox}}};
+
+// The index in kGameTargets of the target with this version word; a word that
+// none has gives the index of "SAN ANDREAS".
+int gametarget(std::uint32_t version);
+
+// The version word taken apart: "Renderware %d.%d.%d - binary: %d library: %d"
+// with bits 0-1, 2-5, 6-9, 10-15 and 16-31 ("Renderware 3.15.15 - binary: 63
+// library: 6147" for San Andreas).
+std::string versiontext(std::uint32_t version);
+
+// What the first bytes of a dictionary file say.
+struct TxdFrame {
+  // The word at offset 8; none in a file too short to hold one, whose reader
+  // keeps the version it had.
+  std::optional<std::uint32_t> version;
+  // 40 bytes or less, or a size word of 28: the dictionary has no textures
+  // ("no images inside.").
+  bool empty = false;
+  // The count at offset 24 (0 when empty).
+  int count = 0;
+};
+
+// Reads the frame of a dictionary file. A count above kMaxTextures is refused
+// with a texts::Error before anything is read, so an open can leave the
+// dictionary it has as it was.
+TxdFrame readtxdframe(std::span<const std::uint8_t> file);
+
+// The textures read from a dictionary file.
+struct TxdTextures {
+  std::vector<std::unique_ptr<Ttxdimagepack>> textures;  // in list order
+  // What stopped the reading before the frame's count, if an error did: a
+  // texture that cannot be read. The textures before it stay.
+  std::exception_ptr error;
+  // Every texture the frame counts was read. False after an error and after
+  // the header dump was answered other than Yes (abortload): saving such a
+  // dictionary over its file would lose the textures not read.
+  bool complete = false;
+};
+
+// Called after texture `index` has been read and kept, with the stream
+// position behind it; the progress window moves on here.
+using TextureRead = std::function<void(int index, std::size_t position)>;
+
+// Reads frame.count texture natives from offset 16 of `file` (texture_native.h).
+// abortload is cleared first; a texture after which the header dump has set
+// it is dropped and the reading stops. Errors of the reader (and of `each`)
+// end the reading and are returned in `error`, never thrown.
+TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each = {});
+
+// Called after texture `index` has been written.
+using TextureWritten = std::function<void(int index)>;
+
+// The bytes of the dictionary of `textures` for the target `version`: the
+// header, the texture natives (the first with the count) and the trailer, or
+// the 40-byte empty dictionary when there are none. More than kMaxTextures
+// textures, or a texture the writer refuses, raise texts::Error.
+std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
+                                   const TextureWritten& each = {});
+
+// Writes the dictionary into memory first and then replaces the file at
+// `path` in one atomic write, so a failure at any point leaves the file as it
+// was. A file without write permission is refused ("Cannot create file")
+// and stays as it was. Errors are raised as texts::Error.
+void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
+                 std::uint32_t version, const TextureWritten& each = {});
+
+}  // namespace txd
