@@ -7,6 +7,7 @@
 #include "platform/bitmap/bitmap_qt.h"
 #include "platform/stream/memory_stream.h"
 #include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/txd_file.h"
 #include "texeditor/ui/props/new_image_command.h"
 #include "texeditor/ui/props/props_pictures.h"
 #include "texeditor/ui/props/twnd_newimage.h"
@@ -97,12 +98,12 @@ TEST_F(NewImageTest, NewAppendsTheChosenPlaceholderUnselectedOrNothing) {
 }
 
 TEST_F(NewImageTest, NewAtTheLimitRefusesAndAddsNothing) {
-  host_.fill(tessary::kImageLimit);
+  host_.fill(txd::kMaxTextures);
   dialogs_.answer(dialogs::Button::Ok);
   expectnochooser();
   tessary::AddNewImage(chooser_, host_);
-  EXPECT_EQ(host_.textures.size(), static_cast<std::size_t>(tessary::kImageLimit));
-  EXPECT_EQ(host_.rows, tessary::kImageLimit);
+  EXPECT_EQ(host_.textures.size(), static_cast<std::size_t>(txd::kMaxTextures));
+  EXPECT_EQ(host_.rows, txd::kMaxTextures);
   EXPECT_EQ(dialogs_.messageTexts(),
             std::vector<std::string>{
                 "This dictionary already holds 2048 textures, the most it can hold: no new image was added."});

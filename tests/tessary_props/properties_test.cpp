@@ -18,6 +18,7 @@
 #include "texeditor/ui/props/image_properties_command.h"
 #include "texeditor/ui/props/props_pictures.h"
 #include "texeditor/ui/props/twnd_txdproperties.h"
+#include "tests/support/failing_file_system.h"
 #include "tests/tessary_props/props_fixture.h"
 
 using namespace props_test;
@@ -297,25 +298,42 @@ struct UnusableTempFolder {
 };
 
 TEST_F(PropertiesTest, FailedRecompressionLeavesTheTextureAsItWasBeforeOk) {
-  auto& t = add(patterntexture("wall"));
-  t.hasalpha = 1;
-  t.alphaname = "walla";
-  t.mipmapcount = 1;
-  const bitmap::Bitmap pixels = t.bitmap;
-  const UnusableTempFolder notemp;
-  whenShown(window_, [&] {
-    QTest::keyClicks(window_.findChild<QWidget*>("nameedit"), "2");
-    click(window_, "alphabox", OnTheBox);
-    click(window_, "btn_compressed", OnTheBox);
-    EXPECT_EQ(kind(), "DXT1");
-    click(window_, "AlignSpeedButton2");
-  });
-  EXPECT_THROW(tessary::ShowImageProperties(window_, host_), texts::Error);
-  EXPECT_EQ(t.texturename, "wall");
-  EXPECT_EQ(t.alphaname, "walla");
-  EXPECT_EQ(t.hasalpha, 1);
-  EXPECT_EQ(t.dxt, 0);
-  EXPECT_EQ(t.bitmap, pixels);
+  // No temporary file can be made; the TGA file cannot be written.
+  const std::function<void()> failures[] = {
+      [this] {
+        const UnusableTempFolder notemp;
+        EXPECT_THROW(tessary::ShowImageProperties(window_, host_), texts::Error);
+      },
+      [this] {
+        const test_support::FailingFileSystem full(test_support::FailingFileSystem::Call::Write, ENOSPC);
+        EXPECT_THROW(tessary::ShowImageProperties(window_, host_), texts::Error);
+        EXPECT_GT(full.failures(), 0);
+      }};
+  for (const auto& failing : failures) {
+    host_.textures.clear();
+    auto& t = add(patterntexture("wall"));
+    t.hasalpha = 1;
+    t.alphaname = "walla";
+    t.mipmapcount = 1;
+    t.dxtdata.data() = sentinel(8);
+    const bitmap::Bitmap pixels = t.bitmap;
+    whenShown(window_, [&] {
+      QTest::keyClicks(window_.findChild<QWidget*>("nameedit"), "2");
+      click(window_, "alphabox", OnTheBox);
+      click(window_, "btn_compressed", OnTheBox);
+      EXPECT_EQ(kind(), "DXT1");
+      click(window_, "AlignSpeedButton2");
+    });
+    failing();
+    EXPECT_EQ(t.texturename, "wall");
+    EXPECT_EQ(t.alphaname, "walla");
+    EXPECT_EQ(t.hasalpha, 1);
+    EXPECT_EQ(t.mipmapcount, 1);
+    EXPECT_EQ(t.dxt, 0);
+    EXPECT_EQ(t.bitmap, pixels);
+    EXPECT_EQ(t.dxtdata.data(), sentinel(8));
+    EXPECT_TRUE(tempfiles("tessary-").empty());
+  }
 }
 
 TEST_F(PropertiesTest, RefusedRecompressionSaysSoAndLeavesTheTextureAsItWas) {

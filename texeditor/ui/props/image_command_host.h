@@ -13,9 +13,6 @@
 
 namespace tessary {
 
-// The most textures a dictionary holds in the editor.
-inline constexpr int kImageLimit = 2048;
-
 class TImageCommandHost {
  public:
   virtual ~TImageCommandHost() = default;

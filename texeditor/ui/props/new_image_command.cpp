@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/texts/texts.h"
 #include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/txd_file.h"
 #include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/props/props_pictures.h"
 #include "texeditor/ui/props/props_resources.h"
@@ -39,8 +40,8 @@ void appendplaceholder(TImageCommandHost& host, int bits) {
 }
 
 void AddNewImage(Twnd_newimage& chooser, TImageCommandHost& host) {
-  if (static_cast<int>(host.images().size()) >= kImageLimit) {
-    dialogs::current().info(texts::format(PropsText(TextImageLimit), {std::to_string(kImageLimit)}));
+  if (static_cast<int>(host.images().size()) >= txd::kMaxTextures) {
+    dialogs::current().info(texts::format(PropsText(TextImageLimit), {std::to_string(txd::kMaxTextures)}));
     return;
   }
   const int bits = chooser.ShowModal();
