@@ -1,6 +1,7 @@
 // The new image chooser and the two commands that use it: Image > New
 // appends a placeholder, File > New replaces the dictionary by one, and
 // neither loses the open dictionary when the user backs out or a save fails.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
@@ -177,6 +178,9 @@ TEST_F(NewImageTest, FileNewKeepsTheDictionaryUnlessTheUserGoesThrough) {
 TEST_F(NewImageTest, ChooserPicture) {
   whenShown(chooser_, [this] {
     EXPECT_EQ(chooser_.size(), QSize(158, 38));
+    EXPECT_EQ(chooser_.windowTitle(), "New image");
+    EXPECT_EQ(chooser_.findChild<QAbstractButton*>("btn_exit")->text(), "EXIT");
+    EXPECT_EQ(chooser_.findChild<QAbstractButton*>("btn_exit")->x(), 120);
     savepicture(chooser_, "newimage.png");
     click(chooser_, "btn_exit");
   });

@@ -271,6 +271,22 @@ TEST_F(PropertiesTest, NamesTakeAtMost32CharactersAndEnterPressesOk) {
   EXPECT_TRUE(host_.changed);
 }
 
+TEST_F(PropertiesTest, WindowShowsItsTexts) {
+  EXPECT_EQ(window_.windowTitle(), "Image properties");
+  EXPECT_EQ(window_.size(), QSize(252, 160));
+  const std::pair<const char*, const char*> captions[] = {
+      {"nameedit", " Name"}, {"alphaedit", " Alpha"}, {"mipmapsedit", " mipmaps"}};
+  for (const auto& [name, caption] : captions)
+    EXPECT_EQ(window_.findChild<controls::TZyn_CaptionEdit*>(name)->Caption(), caption);
+  EXPECT_EQ(window_.findChild<QCheckBox*>("alphabox")->text(), "Alpha is used");
+  EXPECT_EQ(window_.findChild<QCheckBox*>("btn_compressed")->text(), "compressed:");
+  EXPECT_EQ(window_.findChild<QAbstractButton*>("AlignSpeedButton2")->text(), "&Ok");
+  EXPECT_EQ(window_.findChild<QAbstractButton*>("AlignSpeedButton1")->text(), "&Exit");
+  EXPECT_EQ(combo()->itemText(0), "none");
+  EXPECT_EQ(combo()->itemText(1), "DXT1");
+  EXPECT_EQ(combo()->itemText(2), "DXT3");
+}
+
 TEST_F(PropertiesTest, NoSelectedTextureShowsNothing) {
   add(patterntexture("a"));
   host_.selected = -1;

@@ -55,8 +55,10 @@ void CreateNewDictionary(Twnd_newimage& chooser, TImageCommandHost& host) {
   while (!IsDepth(bits) && bits != Twnd_newimage::kNoImage);
   if (bits == Twnd_newimage::kNoImage) return;
 
-  host.images().clear();
+  // The list goes first, so that nothing it reports while it empties can
+  // reach a texture that is already gone.
   host.clearlist();
+  host.images().clear();
   appendplaceholder(host, bits);
   txd::rwversion = txd::kVersionSanAndreas;
   host.SelectGameItem(txd::rwversion);
