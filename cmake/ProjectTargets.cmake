@@ -78,20 +78,24 @@ function(gta_fuzz name)
   add_dependencies(fuzzers ${name})
 endfunction()
 
-# gta_subdirectories(<folder>...): adds the listed subfolders of the current
-# folder, in the order given. A subfolder that has a CMakeLists.txt but is not
-# listed stops the configuration, so a new folder is never silently left out.
+# gta_subdirectories(<folder>... [ELSEWHERE <folder>...]): adds the listed
+# subfolders of the current folder, in the order given. A subfolder that has a
+# CMakeLists.txt but is not listed stops the configuration, so a new folder is
+# never silently left out. Folders after ELSEWHERE are added by another
+# CMakeLists.txt (tests/support, by the top level).
 function(gta_subdirectories)
+  cmake_parse_arguments(ARG "" "" "ELSEWHERE" ${ARGN})
+  set(listed ${ARG_UNPARSED_ARGUMENTS} ${ARG_ELSEWHERE})
   file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(entry ${entries})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
-      if(NOT entry IN_LIST ARGN)
+      if(NOT entry IN_LIST listed)
         file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
         message(FATAL_ERROR "${where}/${entry} has a CMakeLists.txt but is not listed in ${where}/CMakeLists.txt")
       endif()
     endif()
   endforeach()
-  foreach(dir ${ARGN})
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
     add_subdirectory(${dir})
   endforeach()
 endfunction()

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   // The user's language module, when there is one, before the first text.
   quillet::SelectStartupLanguageModule();
   QApplication::setApplicationName(QStringLiteral("quilletedit"));
-  QApplication::setApplicationDisplayName(quillet::ResText(65248));
+  QApplication::setApplicationDisplayName(quillet::ResText(quillet::TextId::ProgramTitle));
 
   std::optional<QString> file;
   QStringList args = QApplication::arguments();

@@ -10,7 +10,7 @@
 
 #include "platform/bitmap/bmp.h"
 #include "platform/stream/file_io.h"
-#include "tests/imageio/recording_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "texeditor/imageio/dxt_compress.h"
 #include "texeditor/imageio/flip_image.h"
 #include "texeditor/imageio/image_export.h"
@@ -51,7 +51,7 @@ struct Files {
     tga = dir + "big.tga";
     imageio::exporttga(*t, tga);
   }
-  imageio_test::RecordingDialogs dialogs;  // none are expected
+  dialogs::InstalledOkDialogs reports;  // none are expected
   std::string dir, tga;
 };
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/dialogs/scripted_dialogs.h"
-#include "textedit/gxt/gxt_model.h"
 #include "platform/widgets/file_dialog_component.h"
+#include "tests/support/scripted_dialogs.h"
+#include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/tfrm_quillet.h"
 

@@ -6,18 +6,18 @@
 
 #include "platform/bitmap/bmp.h"
 #include "platform/texts/texts.h"
-#include "tests/imageio/recording_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "texeditor/imageio/tga_reader.h"
 
 namespace {
 
 // Answers every message box with OK; refusals are forgotten after each input.
-imageio_test::RecordingDialogs g_dialogs;
+dialogs::InstalledOkDialogs g_dialogs;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_dialogs.shown.clear();
+  g_dialogs.clear();
   std::optional<imageio::TgaImage> image;
   try {
     image = imageio::decodetga(std::span<const std::uint8_t>(data, size), "fuzz.tga");

@@ -4,42 +4,17 @@
 
 #include <filesystem>
 
-#include "platform/dialogs/dialogs.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
 #include "tests/dff/dff_builder.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/scripted_dialogs.h"
 
 using namespace dfftest;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Records the message boxes shown; any other dialog is a test failure.
-class RecordingDialogs final : public dialogs::Dialogs {
- public:
-  std::vector<dialogs::Message> shown;
-  dialogs::Button message(const dialogs::Message& m) override {
-    shown.push_back(m);
-    return dialogs::Button::Ok;
-  }
-  std::optional<std::string> input(const dialogs::InputRequest&) override { return fail<std::string>(); }
-  std::optional<std::vector<std::string>> openFiles(const dialogs::FileRequest&) override {
-    return fail<std::vector<std::string>>();
-  }
-  std::optional<std::string> saveFile(const dialogs::FileRequest&) override { return fail<std::string>(); }
-  std::optional<std::string> chooseFolder(const std::string&, const std::string&) override {
-    return fail<std::string>();
-  }
-
- private:
-  template <class T>
-  std::optional<T> fail() {
-    ADD_FAILURE() << "unexpected dialog";
-    return std::nullopt;
-  }
-};
 
 class DffFiles : public testing::Test {
  protected:
@@ -51,6 +26,8 @@ class DffFiles : public testing::Test {
   }
   void TearDown() override {
     dialogs::setCurrent(nullptr);
+    // A dialog other than a report is a failure.
+    EXPECT_TRUE(dialogs_.problems().empty()) << dialogs_.problems().front();
     test_support::setAtomicWriteFailure(false);
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
@@ -65,7 +42,8 @@ class DffFiles : public testing::Test {
   }
 
   fs::path dir_;
-  RecordingDialogs dialogs_;
+  // Reports are answered with OK; any other dialog is a test failure.
+  dialogs::ScriptedDialogs dialogs_{dialogs::ScriptedDialogs::OkBoxes::AnswerOk};
 };
 
 GeometrySpec texturedGeometry(std::vector<MaterialSpec> materials, float v = 0.25f) {
@@ -109,15 +87,15 @@ TEST_F(DffFiles, FlipRewritesTheFileAndReports) {
   const std::string path = write("car.dff", model(0.25f));
   dff::uvflipdff(path);
   EXPECT_EQ(stream::readFile(path), model(0.75f));
-  ASSERT_EQ(dialogs_.shown.size(), 1u);
-  const std::string& t = dialogs_.shown[0].text;
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  const std::string t = dialogs_.messages()[0].text;
   EXPECT_EQ(t.substr(0, t.find('\n')), "Dff model UV flipped!");
   EXPECT_GT(t.size(), std::string("Dff model UV flipped!\n").size());
-  EXPECT_EQ(dialogs_.shown[0].buttons, std::vector<dialogs::Button>{dialogs::Button::Ok});
+  EXPECT_EQ(dialogs_.messages()[0].buttons, std::vector<dialogs::Button>{dialogs::Button::Ok});
   EXPECT_EQ(filesInDir(), 1u);
 
   dff::uvflipdff((dir_ / "missing.dff").string());
-  EXPECT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.messages().size(), 1u);
 }
 
 TEST_F(DffFiles, FailedFlipLeavesTheFileAsItWas) {
@@ -146,7 +124,7 @@ TEST_F(DffFiles, FailedFlipLeavesTheFileAsItWas) {
     EXPECT_THROW(dff::uvflipdff(path), texts::Error) << c.what;
     test_support::setAtomicWriteFailure(false);
     EXPECT_EQ(stream::readFile(path), c.model) << c.what;
-    EXPECT_TRUE(dialogs_.shown.empty()) << c.what;
+    EXPECT_TRUE(dialogs_.messages().empty()) << c.what;
     EXPECT_EQ(filesInDir(), 1u) << c.what;
     fs::permissions(path, fs::perms::owner_all);
   }
@@ -156,7 +134,7 @@ TEST_F(DffFiles, FlipOfAFolderOrUnreadablePathRaises) {
   EXPECT_THROW(dff::uvflipdff(dir_.string()), texts::Error);
   std::vector<std::string> list;
   EXPECT_THROW(dff::collectdfftextures((dir_ / "missing.dff").string(), list), texts::Error);
-  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(dialogs_.messages().empty());
 }
 
 }  // namespace

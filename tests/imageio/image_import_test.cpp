@@ -68,7 +68,7 @@ TEST_F(ImageFileTest, EightBitTextureRefusesOtherPicturesAndStaysAsItWas) {
   const Bitmap before = t->bitmap;
   const auto palette = t->palette;
   imageio::importbmp(*t, file("in.bmp"), 0);
-  EXPECT_EQ(dlg.texts(), std::vector<std::string>{kEightBitMessage});
+  EXPECT_EQ(dlg.messageTexts(), std::vector<std::string>{kEightBitMessage});
   EXPECT_EQ(t->bitmap, before);
   EXPECT_EQ(t->palette, palette);
 }
@@ -81,7 +81,7 @@ TEST_F(ImageFileTest, EightBitAlphaExportAndImportLeaveTheTextureAsItWas) {
   imageio::importbmp(*t, file("a.bmp"), 1);
   imageio::exportbmp(*t, file("c.bmp"), 0);
   imageio::importbmp(*t, file("c.bmp"), 0);
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
   EXPECT_EQ(t->palette, palette);
   ASSERT_EQ(t->bitmap.pixelFormat(), PixelFormat::Bit8);
   for (int y = 0; y < 4; ++y)
@@ -158,7 +158,7 @@ TEST_F(ImageFileTest, TgaRoundTripKeepsPixelsOrientationAndAlpha) {
     imageio::exporttga(*t, file("round.tga"));
     auto back = makeTexture(PixelFormat::Bit32, 4, 4, 1, dxtKind);
     imageio::importtga(*back, file("round.tga"));
-    EXPECT_TRUE(dlg.shown.empty());
+    EXPECT_TRUE(dlg.messages().empty());
     EXPECT_EQ(back->bitmap, before);
     EXPECT_EQ(back->dxt, dxtKind);
     if (dxtKind) {
@@ -216,7 +216,7 @@ TEST_F(ImageFileTest, TgaOfAnotherHeightKeepsTheAlphaInItsRows) {
             << textureHeight << " -> " << pictureHeight << " at " << x << "," << y;
       }
   }
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 }
 
 // The import reads its temporary pictures back after it has started to change
@@ -247,8 +247,8 @@ TEST_F(ImageFileTest, RefusedTgaLeavesTheTextureAndNoTemporaryFile) {
   auto t = makeTexture(PixelFormat::Bit32, 4, 4, 1, 1);
   const Bitmap before = t->bitmap;
   imageio::importtga(*t, file("bad.tga"));
-  ASSERT_EQ(dlg.shown.size(), 1u);
-  EXPECT_EQ(dlg.shown[0].caption, "TGA File Error");
+  ASSERT_EQ(dlg.messages().size(), 1u);
+  EXPECT_EQ(dlg.messages()[0].caption, "TGA File Error");
   EXPECT_EQ(t->bitmap, before);
   EXPECT_EQ(t->dxt, 1);
   EXPECT_TRUE(t->dxtdata.data().empty());
@@ -261,7 +261,7 @@ TEST_F(ImageFileTest, TgaIntoEightBitTextureIsRefusedOnceAndNotFlipped) {
   auto t = makeTexture(PixelFormat::Bit8, 4, 4, 1);
   const Bitmap before = t->bitmap;
   imageio::importtga(*t, file("in.tga"));
-  EXPECT_EQ(dlg.texts(), std::vector<std::string>{kEightBitMessage});
+  EXPECT_EQ(dlg.messageTexts(), std::vector<std::string>{kEightBitMessage});
   EXPECT_EQ(t->bitmap, before);
   EXPECT_TRUE(tempEmpty());
 }
@@ -289,7 +289,7 @@ TEST_F(ImageFileTest, CompressionRefusesPicturesThatAreNot32Bit) {
   auto t = makeTexture(PixelFormat::Bit16, 4, 4, 0, 1);
   t->dxtdata.write(std::vector<std::uint8_t>{1, 2, 3});
   imageio::flipimage(*t);
-  EXPECT_EQ(dlg.texts(),
+  EXPECT_EQ(dlg.messageTexts(),
             std::vector<std::string>{"Twnd_tessary.compressdxtimage refuses to operate on this image, it is not 32 bit!"});
   EXPECT_EQ(t->dxtdata.data(), (std::vector<std::uint8_t>{1, 2, 3}));
 }
@@ -315,7 +315,7 @@ TEST_F(ImageFileTest, PngOfOtherColourTypesIsRefused) {
     imageio::importpng(*t, file("in.png"));
     EXPECT_EQ(t->bitmap, before) << type;
   }
-  EXPECT_EQ(dlg.texts(),
+  EXPECT_EQ(dlg.messageTexts(),
             std::vector<std::string>(3, "PNG image should be at least 24 bit (RGB), 32 bits (RGBA) is preffered."));
   EXPECT_TRUE(tempEmpty());
 }
@@ -328,7 +328,7 @@ TEST_F(ImageFileTest, PngIntoEightOrSixteenBitTextureIsRefused) {
     imageio::importpng(*t, file("in.png"));
     EXPECT_EQ(t->bitmap, before);
   }
-  EXPECT_EQ(dlg.texts(), std::vector<std::string>(2, "PNG importing is only availible for 32 bit and dxt images."));
+  EXPECT_EQ(dlg.messageTexts(), std::vector<std::string>(2, "PNG importing is only availible for 32 bit and dxt images."));
 }
 
 TEST_F(ImageFileTest, PngImportTakesColourAndTheFileAlpha) {
@@ -351,7 +351,7 @@ TEST_F(ImageFileTest, PngImportTakesColourAndTheFileAlpha) {
     }
     EXPECT_TRUE(tempEmpty());
   }
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST_F(ImageFileTest, BrokenPngRaisesAndLeavesTheTexture) {
@@ -377,7 +377,7 @@ TEST_F(ImageFileTest, ImportImageChoosesByExtensionInAnyCase) {
   imageio::exporttga(*source, file("x.TgA"));
   imageio::importimage(*t, file("x.TgA"), 1);
   EXPECT_EQ(t->bitmap.rawPixel(1, 1) & 0xFFFFFF, source->bitmap.rawPixel(1, 1) & 0xFFFFFF);
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 }
 
 }  // namespace

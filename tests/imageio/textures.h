@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/bitmap/bitmap.h"
-#include "tests/imageio/recording_dialogs.h"
 #include "tests/imageio/test_files.h"
+#include "tests/support/scripted_dialogs.h"
 #include "texeditor/txd/paths.h"
 #include "texeditor/txd/txd_image_pack.h"
 
@@ -65,7 +65,7 @@ class ImageFileTest : public testing::Test {
   // The program's temporary folder, which the imports must leave empty.
   bool tempEmpty() const { return std::filesystem::is_empty(txd::gettemppath()); }
 
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   TempDir dir;
 
  private:

@@ -8,13 +8,12 @@
 
 #include "platform/bitmap/bmp.h"
 #include "platform/texts/texts.h"
-#include "tests/imageio/recording_dialogs.h"
 #include "tests/imageio/test_files.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 
 using bitmap::Color;
-using imageio_test::RecordingDialogs;
 using imageio_test::TempDir;
 using imageio_test::tgaFile;
 
@@ -37,12 +36,12 @@ std::vector<std::uint8_t> rawPixels(int count, int bytes) {
 }
 
 TEST(TgaReader, ThirtyTwoBitFileGivesColourAndAlphaFilesInStoredRowOrder) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   TempDir dir;
   const int w = 3, h = 2;
   imageio_test::writeBytes(dir.file("in.tga"), tgaFile(2, w, h, 32, rawPixels(w * h, 4)));
   ASSERT_TRUE(imageio::LoadTGA(dir.file("in.tga"), dir.file("test.bmp"), true));
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 
   bitmap::Bitmap colour = bitmap::loadBmpFile(dir.file("test.bmp"));
   bitmap::Bitmap alpha = bitmap::loadBmpFile(dir.file("testa.bmp"));
@@ -60,7 +59,7 @@ TEST(TgaReader, ThirtyTwoBitFileGivesColourAndAlphaFilesInStoredRowOrder) {
 }
 
 TEST(TgaReader, TopFirstFileComesOutLikeTheSamePictureStoredBottomFirst) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   TempDir dir;
   const int w = 2, h = 3;
   // The same picture in both row orders.
@@ -76,7 +75,7 @@ TEST(TgaReader, TopFirstFileComesOutLikeTheSamePictureStoredBottomFirst) {
 }
 
 TEST(TgaReader, TwentyFourBitFileGivesOnlyTheColourFile) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   TempDir dir;
   imageio_test::writeBytes(dir.file("in.tga"), tgaFile(2, 2, 2, 24, rawPixels(4, 3)));
   ASSERT_TRUE(imageio::LoadTGA(dir.file("in.tga"), dir.file("test.bmp"), true));
@@ -88,7 +87,7 @@ TEST(TgaReader, TwentyFourBitFileGivesOnlyTheColourFile) {
 }
 
 TEST(TgaReader, RunAndRawPacketsFillTheirSlots) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   // 0x83: one pixel for four slots; 0x02: three raw pixels.
   std::vector<std::uint8_t> data = {0x83, 1, 2, 3, 4, 0x02, 10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33};
   auto image = imageio::decodetga(tgaFile(10, 7, 1, 32, data), "rle.tga");
@@ -96,22 +95,22 @@ TEST(TgaReader, RunAndRawPacketsFillTheirSlots) {
   const std::vector<std::uint8_t> want = {3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4,
                                           12, 11, 10, 13, 22, 21, 20, 23, 32, 31, 30, 33};
   EXPECT_EQ(image->slots, want);
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST(TgaReader, LastPacketPastThePictureIsCut) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   // A run of 6 and a raw packet of 4 for a picture of 2 x 2: only 4 slots.
   for (auto data : {std::vector<std::uint8_t>{0x85, 1, 2, 3}, std::vector<std::uint8_t>{0x01, 1, 2, 3, 4, 5, 6, 0x03, 7, 8, 9, 7, 8, 9, 7, 8, 9, 7, 8, 9}}) {
     auto image = imageio::decodetga(tgaFile(10, 2, 2, 24, data), "rle.tga");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->slots.size(), 16u);
   }
-  EXPECT_TRUE(dlg.shown.empty());
+  EXPECT_TRUE(dlg.messages().empty());
 }
 
 TEST(TgaReader, RunLengthFileGivesTheSameBmpAsTheUncompressedOne) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   TempDir dir;
   // 4 x 2, 24 bits: a raw packet of 3, a run of 2, a raw packet of 3.
   std::vector<std::uint8_t> raw = {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
@@ -125,7 +124,7 @@ TEST(TgaReader, RunLengthFileGivesTheSameBmpAsTheUncompressedOne) {
 }
 
 TEST(TgaReader, ImageIdIsSkipped) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   auto file = tgaFile(2, 1, 1, 32, {5, 6, 7, 8}, 0, 0, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE});
   ASSERT_EQ(file[23], 5);  // the first pixel byte
   auto image = imageio::decodetga(file, "id.tga");
@@ -161,27 +160,27 @@ TEST(TgaReader, RefusedFilesShowTheirMessageAndWriteNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingDialogs dlg;
+    dialogs::InstalledOkDialogs dlg;
     TempDir dir;
     const std::string path = dir.file("in.tga");
     imageio_test::writeBytes(path, c.file);
     EXPECT_FALSE(imageio::LoadTGA(path, dir.file("test.bmp"), true));
-    ASSERT_EQ(dlg.shown.size(), 1u);
-    EXPECT_EQ(dlg.shown[0].caption, "TGA File Error");
-    EXPECT_EQ(dlg.shown[0].text, texts::format(c.text, {path}));
-    EXPECT_EQ(dlg.shown[0].buttons, std::vector<dialogs::Button>{dialogs::Button::Ok});
+    ASSERT_EQ(dlg.messages().size(), 1u);
+    EXPECT_EQ(dlg.messages()[0].caption, "TGA File Error");
+    EXPECT_EQ(dlg.messages()[0].text, texts::format(c.text, {path}));
+    EXPECT_EQ(dlg.messages()[0].buttons, std::vector<dialogs::Button>{dialogs::Button::Ok});
     EXPECT_FALSE(std::filesystem::exists(dir.file("test.bmp")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("testa.bmp")));
   }
 }
 
 TEST(TgaReader, MissingFileIsRefusedWithItsName) {
-  RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   TempDir dir;
   EXPECT_FALSE(imageio::LoadTGA(dir.file("none.tga"), dir.file("test.bmp"), true));
-  ASSERT_EQ(dlg.shown.size(), 1u);
-  EXPECT_EQ(dlg.shown[0].caption, "TGA File Error");
-  EXPECT_NE(dlg.shown[0].text.find(dir.file("none.tga")), std::string::npos);
+  ASSERT_EQ(dlg.messages().size(), 1u);
+  EXPECT_EQ(dlg.messages()[0].caption, "TGA File Error");
+  EXPECT_NE(dlg.messages()[0].text.find(dir.file("none.tga")), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("test.bmp")));
 }
 

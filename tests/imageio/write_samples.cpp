@@ -25,9 +25,10 @@ void expect(const std::string& path, const txd::Ttxdimagepack& t, bool alpha, bo
         if (alpha) r = g = b = e[3];
         if (keepAlpha) a = e[3];
       } else if (t.bitmap.pixelFormat() == PixelFormat::Bit16) {
-        r = static_cast<std::uint8_t>((p & 0x0F00) >> 4), g = static_cast<std::uint8_t>(p & 0xF0),
-        b = static_cast<std::uint8_t>((p & 0x0F) << 4);
-        if (alpha) r = g = b = static_cast<std::uint8_t>((p & 0xF000) >> 8);
+        // A4R4G4B4; four bits widen to eight by repeating them.
+        r = static_cast<std::uint8_t>(((p >> 8) & 0xF) * 0x11), g = static_cast<std::uint8_t>(((p >> 4) & 0xF) * 0x11),
+        b = static_cast<std::uint8_t>((p & 0xF) * 0x11);
+        if (alpha) r = g = b = static_cast<std::uint8_t>(((p >> 12) & 0xF) * 0x11);
       } else {
         r = static_cast<std::uint8_t>(p >> 16), g = static_cast<std::uint8_t>(p >> 8), b = static_cast<std::uint8_t>(p);
         if (alpha) r = g = b = static_cast<std::uint8_t>(p >> 24);
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s folder\n", argv[0]);
     return 2;
   }
-  imageio_test::RecordingDialogs dlg;
+  dialogs::InstalledOkDialogs dlg;
   const std::string dir = std::string(argv[1]) + "/";
   auto t32 = imageio_test::makeTexture(PixelFormat::Bit32, 16, 8, 1);
   auto t16 = imageio_test::makeTexture(PixelFormat::Bit16, 8, 4, 1);
@@ -68,5 +69,5 @@ int main(int argc, char** argv) {
   expect(dir + "alpha.png", *t32, false, true);
   imageio::exportpng(*noalpha, dir + "opaque.png");
   expect(dir + "opaque.png", *noalpha, false, false);
-  return dlg.shown.empty() ? 0 : 1;
+  return dlg.messages().empty() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/bitmap/bitmap.h"
 #include "platform/stream/memory_stream.h"
+#include "tests/support/scripted_dialogs.h"
 #include "texeditor/imaging/pixel_formats.h"
 #include "texeditor/imaging/pixel_rows.h"
 #include "texeditor/imaging/render_view.h"
@@ -13,7 +14,6 @@
 #include "texeditor/imaging/texture_sizes.h"
 #include "texeditor/txd/texture_rows.h"
 #include "texeditor/txd/txd_image_pack.h"
-#include "tests/imageio/recording_dialogs.h"
 
 using bitmap::Bitmap;
 using bitmap::Color;
@@ -22,7 +22,6 @@ using namespace imaging;
 
 namespace {
 
-using imageio_test::RecordingDialogs;
 
 TEST(TextureSizes, ValidSizesAndTheNearestOne) {
   struct Case {
@@ -95,13 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"image copies", PixelFormat::Bit32, 1, 0x803264C8, ViewImage, PixelFormat::Bit32, 0x803264C8},
         RenderCase{"alpha greys", PixelFormat::Bit32, 1, 0x803264C8, ViewAlpha, PixelFormat::Bit32, 0x80808080},
         RenderCase{"unknown mode is image", PixelFormat::Bit32, 1, 0x803264C8, 7, PixelFormat::Bit32, 0x803264C8},
-        // 16-bit with alpha: alpha 15, red 0, green 0, blue 15.
-        RenderCase{"4444 image", PixelFormat::Bit16, 1, 0xF00F, ViewImage, PixelFormat::Bit32, 0x000000F0},
-        RenderCase{"4444 alpha", PixelFormat::Bit16, 1, 0xF00F, ViewAlpha, PixelFormat::Bit32, 0x00F0F0F0},
-        RenderCase{"4444 mixed is image", PixelFormat::Bit16, 1, 0xF00F, ViewMixed, PixelFormat::Bit32, 0x000000F0},
-        RenderCase{"4444 channels", PixelFormat::Bit16, 1, 0xF123, ViewImage, PixelFormat::Bit32, 0x00102030},
+        // 16-bit with alpha: alpha 15, red 0, green 0, blue 15; four bits
+        // widen to eight by repeating them.
+        RenderCase{"4444 image", PixelFormat::Bit16, 1, 0xF00F, ViewImage, PixelFormat::Bit32, 0x000000FF},
+        RenderCase{"4444 alpha", PixelFormat::Bit16, 1, 0xF00F, ViewAlpha, PixelFormat::Bit32, 0x00FFFFFF},
+        RenderCase{"4444 mixed is image", PixelFormat::Bit16, 1, 0xF00F, ViewMixed, PixelFormat::Bit32, 0x000000FF},
+        RenderCase{"4444 channels", PixelFormat::Bit16, 1, 0xF123, ViewImage, PixelFormat::Bit32, 0x00112233},
         // 16-bit without alpha: pure red R5G6B5.
-        RenderCase{"565 alpha shows top of red", PixelFormat::Bit16, 0, 0xF800, ViewAlpha, PixelFormat::Bit32, 0x00F0F0F0},
+        RenderCase{"565 alpha is opaque", PixelFormat::Bit16, 0, 0xF800, ViewAlpha, PixelFormat::Bit32, 0x00FFFFFF},
         RenderCase{"565 image copies", PixelFormat::Bit16, 0, 0xF800, ViewImage, PixelFormat::Bit16, 0xF800},
         RenderCase{"565 mixed is image", PixelFormat::Bit16, 0, 0xF800, ViewMixed, PixelFormat::Bit16, 0xF800},
         // Any hasalpha other than 1 counts as without alpha.
@@ -155,21 +155,21 @@ TEST(RenderView, SixteenBitMixedEqualsImage) {
 }
 
 TEST(RawPixelCopy, ReportsFormatsThenCopiesAllTheSame) {
-  RecordingDialogs dialogs;
+  dialogs::InstalledOkDialogs dialogs;
   Bitmap source(3, 2, PixelFormat::Bit8);
   for (int i = 0; i < 6; ++i) source.setRawPixel(i % 3, i / 3, 10 + i);
   Bitmap wide(2, 2, PixelFormat::Bit32);
   rawpixelcopy(source, wide, 0, 0);
-  EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"rawpixelcopy to error, not 8 bit image!"}));
+  EXPECT_EQ(dialogs.messageTexts(), (std::vector<std::string>{"rawpixelcopy to error, not 8 bit image!"}));
   EXPECT_EQ(wide.rawPixel(0, 0), 0x000C0B0Au);  // index bytes at the start of each row
   EXPECT_EQ(wide.rawPixel(0, 1), 0x000F0E0Du);
   EXPECT_EQ(wide.rawPixel(1, 0), 0u);
 
-  dialogs.shown.clear();
+  dialogs.clear();
   Bitmap eight(2, 2, PixelFormat::Bit8);
   rawpixelcopy(wide, eight, 0, 0);
   rawpixelcopy(wide, wide, 0, 0);
-  EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"rawpixelcopy from error, not 8 bit image!",
+  EXPECT_EQ(dialogs.messageTexts(), (std::vector<std::string>{"rawpixelcopy from error, not 8 bit image!",
                                                      "rawpixelcopy from error, not 8 bit image!",
                                                      "rawpixelcopy to error, not 8 bit image!"}));
   EXPECT_EQ(eight.rawPixel(1, 0), 0x0Bu);

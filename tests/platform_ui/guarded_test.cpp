@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "platform/dialogs/scripted_dialogs.h"
 #include "platform/widgets/guarded.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace {
 

@@ -81,7 +81,7 @@ void CmdsTest::onMatchDialog(std::function<void(quillet::TfrmMatch&)> f) {
 
 int CmdsTest::entryRow(const std::string& name) {
   for (int i = 0; i < w_->lstEntries->rowCount(); ++i)
-    if (static_cast<gxt::TGXTEntry*>(w_->lstEntries->row(i)->Data)->Hash() == gxt::EntryHash(name)) return i;
+    if (w_->lstEntries->row(i)->entry()->Hash() == gxt::EntryHash(name)) return i;
   return -1;
 }
 

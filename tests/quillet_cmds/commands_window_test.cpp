@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/codepage/codepage_qt.h"
+#include "platform/texts/texts.h"
 #include "tests/quillet_cmds/cmds_fixture.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
@@ -30,8 +31,8 @@ TEST_F(CmdsTest, TableAddPromptsAndAppendsTheNormalisedName) {
   w.lstTables->row(1)->setSelected(true);
   dialogs_.answerInput("verylongname");
   w.actTableAdd->trigger();
-  EXPECT_EQ(shownDialogs(), (V{"input:Insert Table...|Enter a new table name|NEWTABLE",
-                               "input:Insert Table...|Enter a new table name|NEWTABLE"}));
+  EXPECT_EQ(shownDialogs(), (V{"input:" + en(TextId::InsertTable) + "|" + en(TextId::EnterTableName) + "|NEWTABLE",
+                               "input:" + en(TextId::InsertTable) + "|" + en(TextId::EnterTableName) + "|NEWTABLE"}));
   EXPECT_EQ(tableTexts(), (V{"MAIN", "INTRO", "VERYLONG"}));
   EXPECT_EQ(w.lstTables->selectedRows(), (QList<quillet::TListItem*>{w.lstTables->row(0)}));
   EXPECT_EQ(w.lstEntries->rowCount(), 1);  // the first table's entries
@@ -57,8 +58,8 @@ TEST_F(CmdsTest, TableDeleteRefusesEachSelectedMainTable) {
   dialogs_.answer(dialogs::Button::Ok);
   dialogs_.answer(dialogs::Button::Ok);
   w.actTableDelete->trigger();
-  EXPECT_EQ(shownDialogs(), (V{"confirm:Are you sure you want to delete the selected tables?",
-                               "error:Main table cannot be deleted!", "error:Main table cannot be deleted!"}));
+  EXPECT_EQ(shownDialogs(), (V{"confirm:" + en(TextId::DeleteTables),
+                               "error:" + en(TextId::MainTableRefused), "error:" + en(TextId::MainTableRefused)}));
   EXPECT_EQ(dialogs_.shown()[0].message.buttons, (std::vector<dialogs::Button>{dialogs::Button::Yes, dialogs::Button::No}));
   EXPECT_EQ(tableTexts(), (V{"MAIN", "MAIN2", "KEEP"}));
   EXPECT_EQ(w.FGXTFile->Count(), 3);
@@ -78,7 +79,7 @@ TEST_F(CmdsTest, TableDeleteOfEverythingLeavesNoSelection) {
   w.actTableDelete->trigger();
   EXPECT_EQ(w.lstTables->rowCount(), 0);
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
-  EXPECT_EQ(w.memText->toPlainText(), "Single entry is not selected");
+  EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.actTableDelete->isEnabled());
   EXPECT_FALSE(w.actEntryAdd->isEnabled());
 }
@@ -90,7 +91,7 @@ TEST_F(CmdsTest, TableRenameFromTheMenuShowsTheNormalisedName) {
   selectRows(w_->lstTables, {1});
   dialogs_.answerInput("intro");
   w_->actTableRename->trigger();
-  EXPECT_EQ(shownDialogs(), V{"input:Rename Table...|Enter a new table name|OLD"});
+  EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::RenameTable) + "|" + en(TextId::EnterTableName) + "|OLD"});
   EXPECT_EQ(tableTexts(), (V{"MAIN", "INTRO"}));
   EXPECT_EQ(w_->FGXTFile->Tables(1)->Name(), "INTRO");
   EXPECT_TRUE(w_->FGXTFile->Tables(0)->IsMain());
@@ -109,7 +110,7 @@ TEST_F(CmdsTest, EntryAddAppendsSelectsAndRemembers) {
   emit w_->lstEntries->header()->sectionClicked(1);  // sorted by value
   dialogs_.answerInput("intro");
   w_->actEntryAdd->trigger();
-  EXPECT_EQ(shownDialogs(), V{"input:Insert Entry...|Enter a new entry name|NEWENTRY"});
+  EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::InsertEntry) + "|" + en(TextId::EnterEntryName) + "|NEWENTRY"});
   ASSERT_EQ(w_->lstEntries->rowCount(), 4);
   quillet::TListItem* last = w_->lstEntries->row(3);
   EXPECT_EQ(last->text(0), "INTRO");
@@ -128,8 +129,8 @@ TEST_F(CmdsTest, EntryAddOfAPresentHashIsRefusedWithTheNameAsTyped) {
     dialogs_.answerInput(typed);
     dialogs_.answer(dialogs::Button::Ok);
     w.actEntryAdd->trigger();
-    EXPECT_EQ(shownDialogs(), (V{"input:Insert Entry...|Enter a new entry name|NEWENTRY",
-                                 "error:Entry with name '" + std::string(typed) + "' already exists."}));
+    EXPECT_EQ(shownDialogs(), (V{"input:" + en(TextId::InsertEntry) + "|" + en(TextId::EnterEntryName) + "|NEWENTRY",
+                                 "error:" + texts::format(en(TextId::EntryExists), {typed})}));
   }
   EXPECT_EQ(w.lstEntries->rowCount(), 1);
   EXPECT_FALSE(w.FModified);
@@ -154,7 +155,7 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   for (const auto& n : doomed) w.lstEntries->row(entryRow(n))->setSelected(true);
   dialogs_.answer(dialogs::Button::Yes);
   w.actEntryDelete->trigger();
-  EXPECT_EQ(shownDialogs(), V{"confirm:Are you sure you want to delete the selected entries?"});
+  EXPECT_EQ(shownDialogs(), V{"confirm:" + en(TextId::DeleteEntries)});
   V left;
   for (int p = 0; p < table->Count(); ++p) left.push_back(table->Entries(p)->Name());
   EXPECT_EQ(left, kept);
@@ -169,7 +170,7 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   w.actEntryDelete->trigger();
   EXPECT_EQ(table->Count(), 0);
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
-  EXPECT_EQ(w.memText->toPlainText(), "Single entry is not selected");
+  EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.actEntryDelete->isEnabled());
   EXPECT_EQ(w.FNames->ReadSection("MAIN"), V{});
   EXPECT_TRUE(w.FNames->SectionExists("MAIN"));
@@ -181,7 +182,7 @@ TEST_F(CmdsTest, EntryRenameKeepsTheNamesFileInStep) {
   TfrmQuillet& w = open(gxt);
   dialogs_.answerInput("intro_longer");
   w.actEntryRename->trigger();
-  EXPECT_EQ(shownDialogs(), V{"input:Rename Entry...|Enter a new entry name|OLDNAME"});
+  EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::RenameEntry) + "|" + en(TextId::EnterEntryName) + "|OLDNAME"});
   EXPECT_EQ(w.lstEntries->row(0)->text(0), "INTRO_LO");
   EXPECT_EQ(w.FGXTFile->Tables(0)->Entries(0)->Hash(), gxt::EntryHash("INTRO_LO"));
   EXPECT_EQ(w.StatusPanelText(0).toStdString(), key("INTRO_LO"));
@@ -220,12 +221,12 @@ TEST_F(CmdsTest, InPlaceEditsRenameTablesAndTheOneSelectedEntry) {
   const QString before = w.lstEntries->row(0)->text(0);
   editRow(w.lstEntries, 0, "newname");
   EXPECT_EQ(w.lstEntries->row(0)->text(0), before);
-  EXPECT_NE(static_cast<gxt::TGXTEntry*>(w.lstEntries->row(0)->Data)->Name(), "NEWNAME");
+  EXPECT_NE(w.lstEntries->row(0)->entry()->Name(), "NEWNAME");
 
   selectRows(w.lstEntries, {1});
   editRow(w.lstEntries, 1, "newname");
   EXPECT_EQ(w.lstEntries->row(1)->text(0), "NEWNAME");
-  EXPECT_EQ(static_cast<gxt::TGXTEntry*>(w.lstEntries->row(1)->Data)->Hash(), gxt::EntryHash("NEWNAME"));
+  EXPECT_EQ(w.lstEntries->row(1)->entry()->Hash(), gxt::EntryHash("NEWNAME"));
   EXPECT_TRUE(shownDialogs().empty());
 }
 
@@ -234,7 +235,7 @@ TEST_F(CmdsTest, InsertAndDeleteKeysRunTheCommandsOnlyWhenUnmodifiedAndEnabled) 
   // Insert in the table list: the add prompt, cancelled.
   dialogs_.answerInput(std::nullopt);
   QTest::keyClick(w.lstTables, Qt::Key_Insert);
-  EXPECT_EQ(shownDialogs(), V{"input:Insert Table...|Enter a new table name|NEWTABLE"});
+  EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::InsertTable) + "|" + en(TextId::EnterTableName) + "|NEWTABLE"});
   // With a modifier held, nothing.
   QTest::keyClick(w.lstTables, Qt::Key_Insert, Qt::ShiftModifier);
   QTest::keyClick(w.lstEntries, Qt::Key_Delete, Qt::ControlModifier);
@@ -242,7 +243,7 @@ TEST_F(CmdsTest, InsertAndDeleteKeysRunTheCommandsOnlyWhenUnmodifiedAndEnabled) 
   // Delete in the entry list asks first.
   dialogs_.answer(dialogs::Button::No);
   QTest::keyClick(w.lstEntries, Qt::Key_Delete);
-  EXPECT_EQ(shownDialogs().back(), "confirm:Are you sure you want to delete the selected entries?");
+  EXPECT_EQ(shownDialogs().back(), "confirm:" + en(TextId::DeleteEntries));
   // Nothing selected, or no single table: the disabled commands do nothing.
   w.lstEntries->clearSelection();
   QTest::keyClick(w.lstEntries, Qt::Key_Delete);

@@ -19,7 +19,7 @@ using V = std::vector<std::string>;
 
 gxt::TGXTEntry* selectedEntry(TfrmQuillet& w) {
   auto* row = w.lstEntries->singleSelected();
-  return row ? static_cast<gxt::TGXTEntry*>(row->Data) : nullptr;
+  return row ? row->entry() : nullptr;
 }
 std::string selectedTable(TfrmQuillet& w) {
   auto* row = w.lstTables->singleSelected();
@@ -47,7 +47,7 @@ TEST_F(CmdsTest, FindNameGoesDownWithoutWrapAndRemembersTheName) {
   EXPECT_EQ(selectedEntry(w)->Name(), "MAIN");
   dialogs_.answer(dialogs::Button::Ok);
   w.actSearchNextName->trigger();
-  EXPECT_EQ(shownDialogs(), V{"plain:Entry not found."});
+  EXPECT_EQ(shownDialogs(), V{"plain:" + en(TextId::EntryNotFound)});
   EXPECT_EQ(selectedTable(w), "T3");  // unchanged
 }
 
@@ -61,7 +61,7 @@ TEST_F(CmdsTest, FindNameUpAndStartRows) {
   selectRows(w.lstTables, {1, 2});
   dialogs_.answer(dialogs::Button::Ok);
   w.dlgFindNameFind();
-  EXPECT_EQ(shownDialogs(), V{"plain:Entry not found."});
+  EXPECT_EQ(shownDialogs(), V{"plain:" + en(TextId::EntryNotFound)});
   // Up from the last row reaches row 1; with the option off the entry keeps
   // its hexadecimal name.
   selectRows(w.lstTables, {2});
@@ -99,7 +99,7 @@ TEST_F(CmdsTest, FindValueFindNextSkipsTheRestOfTheTable) {
   EXPECT_EQ(selectedTable(w), "T1");
   dialogs_.answer(dialogs::Button::Ok);
   w.actSearchNextValue->trigger();
-  EXPECT_EQ(shownDialogs(), V{"plain:Value not found."});
+  EXPECT_EQ(shownDialogs(), V{"plain:" + en(TextId::ValueNotFound)});
   // Whole word and match case.
   selectRows(w.lstTables, {0});
   w.dlgFindValue->SetOptions(TFindDialog::Down | TFindDialog::WholeWord);
@@ -131,7 +131,7 @@ TEST_F(CmdsTest, FindValueListsTheTableAnewAndFindNameKeepsIt) {
   w.lstEntries->clearSelection();
   w.dlgFindValueFind();
   EXPECT_NE(w.lstEntries->row(0), first);
-  EXPECT_EQ(w.lstEntries->row(0)->Data, w.FGXTFile->Tables(0)->Entries(0));
+  EXPECT_EQ(w.lstEntries->row(0)->entry(), w.FGXTFile->Tables(0)->Entries(0));
 }
 
 TEST_F(CmdsTest, FindFollowsTheSortedTableList) {
@@ -156,7 +156,7 @@ TEST_F(CmdsTest, FindInAFileWithoutTables) {
   dialogs_.answer(dialogs::Button::Ok);
   w.actSearchNextName->trigger();
   w.actSearchNextValue->trigger();
-  EXPECT_EQ(shownDialogs(), (V{"plain:Entry not found.", "plain:Value not found."}));
+  EXPECT_EQ(shownDialogs(), (V{"plain:" + en(TextId::EntryNotFound), "plain:" + en(TextId::ValueNotFound)}));
 }
 
 }  // namespace

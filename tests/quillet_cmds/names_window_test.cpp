@@ -137,7 +137,7 @@ TEST_F(CmdsTest, StringListMatchAppliesNamesAndShowsTheUnmatchedLinesAsTyped) {
 
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   const auto& q = dialogs_.shown()[0].message;
-  EXPECT_EQ(q.text, "Some strings were not matched. Do you wish to view them?");
+  EXPECT_EQ(q.text, en(TextId::NotMatchedQuestion));
   EXPECT_EQ(q.kind, dialogs::Kind::Confirmation);
   EXPECT_EQ(q.buttons, (std::vector<dialogs::Button>{dialogs::Button::Yes, dialogs::Button::No}));
   EXPECT_EQ(unmatchedShown, (QStringList{"NOSUCHNM", "  nosuch2 "}));
@@ -189,7 +189,7 @@ TEST_F(CmdsTest, StringListMatchEmptyListAsksNothingAndCancelDoesNothing) {
   w.actSearchMatch->trigger();
   EXPECT_TRUE(dialogs_.shown().empty());
   EXPECT_EQ(w.StatusPanelText(0), QString::fromStdString(gxt::HashToText(
-                                      static_cast<gxt::TGXTEntry*>(w.lstEntries->row(0)->Data)->Hash())));
+                                      w.lstEntries->row(0)->entry()->Hash())));
   EXPECT_EQ(w.lstEntries->selectedCount(), 1);  // the entry list was filled anew
 }
 

@@ -12,14 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/scripted_dialogs.h"
 #include "platform/locale/locale_table.h"
 #include "platform/resources/resource_module.h"
+#include "platform/texts/texts.h"
+#include "tests/support/scripted_dialogs.h"
 #include "textedit/ui/language.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/tfrm_about.h"
 #include "textedit/ui/tfrm_about_translation.h"
 #include "textedit/ui/tfrm_match.h"
+#include "textedit/ui/text_ids.h"
 #include "textedit/ui/tfrm_quillet.h"
 
 namespace {
@@ -43,6 +45,31 @@ std::vector<std::string> placeholders(const std::string& text) {
 }
 
 std::string key(const resources::Assignment& a) { return a.object + "." + a.property; }
+
+// The program's table of text ids and its string table say the same: every id
+// has its English text there, and every text of the program's own range has
+// an id (the library texts from StreamReadError on have theirs in
+// platform/texts).
+TEST(TextTable, MatchesTheProgramsStringTable) {
+  quillet::InstallProgramResources();
+  const auto& strings = quillet::ProgramModule()->strings();
+  std::set<int> ids;
+  for (const quillet::TextTableRow& row : quillet::kTextTable) {
+    const int id = static_cast<int>(row.id);
+    EXPECT_TRUE(ids.insert(id).second) << row.name << ": id " << id << " given twice";
+    auto it = strings.find(id);
+    if (it == strings.end()) {
+      ADD_FAILURE() << row.name << ": id " << id << " not in the string table";
+      continue;
+    }
+    EXPECT_EQ(it->second, row.english) << row.name;
+  }
+  for (const auto& [id, text] : strings) {
+    if (id < texts::StreamReadError) {
+      EXPECT_TRUE(ids.count(id)) << "string " << id << " has no id: " << text;
+    }
+  }
+}
 
 class LanguageModules : public ::testing::TestWithParam<Shipped> {
  protected:
@@ -81,6 +108,11 @@ TEST_P(LanguageModules, HasEveryStringWithTheSamePlaceholders) {
     EXPECT_FALSE(translated->empty()) << "string " << id;
     EXPECT_EQ(placeholders(*translated), placeholders(text)) << "string " << id << ": " << *translated;
   }
+}
+
+TEST_P(LanguageModules, HasEveryTextOfTheProgramsTable) {
+  for (const quillet::TextTableRow& row : quillet::kTextTable)
+    EXPECT_TRUE(module_->string(static_cast<int>(row.id))) << row.name << " missing";
 }
 
 TEST_P(LanguageModules, DescribesEveryLineOfEveryWindowWithTheSameShortcuts) {
@@ -128,7 +160,7 @@ TEST_P(LanguageModules, AppliesToTheWindowsAndTheLanguageMenu) {
     EXPECT_TRUE(items[GetParam().index]->isChecked());
     for (const auto& a : module_->form("TfrmQuillet")->assignments)
       if (a.object == "actFileOpen" && a.property == "caption") EXPECT_EQ(w.actFileOpen->text().toStdString(), a.value);
-    EXPECT_EQ(resources::text(65275), *module_->string(65275));
+    EXPECT_EQ(quillet::Text(quillet::TextId::FileTypeDescription), *module_->string(static_cast<int>(quillet::TextId::FileTypeDescription)));
     w.SetLanguage(0);
   }
   EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().message.text;

@@ -4,7 +4,7 @@
 namespace settings_test {
 namespace {
 
-const char kNothing[] = "No program was previously associated with GXT files.";
+const std::string kNothing = en(TextId::NothingToRestore);
 
 std::string gxtDefault() {
   registry::Registry reg(registry::Root::ClassesRoot);

@@ -7,7 +7,7 @@
 namespace settings_test {
 namespace {
 
-const char kFailed[] = "Failed to load the language module. Default language will be used.";
+const std::string kFailed = en(TextId::LanguageLoadFailed);
 
 // A French module: a caption, a column width and a text of the string table.
 const char kFrench[] =
@@ -29,7 +29,7 @@ TEST_F(SettingsTest, FrenchModuleIsLoadedAndAppliedAtOnce) {
   EXPECT_FALSE(w.actLangDefault->isChecked());
   EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");
   EXPECT_EQ(w.lstEntries->columnWidth(0), 99);
-  EXPECT_EQ(resources::text(65275), "Fichier de localisation GTA");
+  EXPECT_EQ(quillet::Text(TextId::FileTypeDescription), "Fichier de localisation GTA");
 
   // French again: only the check mark; nothing is read again.
   w.actFileOpen->setText("changed");
@@ -40,7 +40,7 @@ TEST_F(SettingsTest, FrenchModuleIsLoadedAndAppliedAtOnce) {
   w.SetLanguage(0);
   EXPECT_TRUE(w.actLangDefault->isChecked());
   EXPECT_EQ(w.actFileOpen->text(), "&Open...");
-  EXPECT_EQ(resources::text(65275), "GTA Localization File");
+  EXPECT_EQ(quillet::Text(TextId::FileTypeDescription), en(TextId::FileTypeDescription));
   EXPECT_TRUE(dialogs_.shown().empty());
 }
 

@@ -13,10 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/dialogs/scripted_dialogs.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/resource_module.h"
+#include "tests/quillet_ui/english_text.h"
+#include "tests/support/scripted_dialogs.h"
 #include "textedit/ui/language.h"
+#include "textedit/ui/program_resources.h"
 #include "textedit/ui/settings.h"
 #include "textedit/ui/tfrm_quillet.h"
 

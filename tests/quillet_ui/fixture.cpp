@@ -75,7 +75,7 @@ void WindowTest::selectRows(quillet::TListView* list, std::initializer_list<int>
 
 void WindowTest::selectEntry(const std::string& name) {
   for (int i = 0; i < w_->lstEntries->rowCount(); ++i) {
-    if (static_cast<gxt::TGXTEntry*>(w_->lstEntries->row(i)->Data)->Hash() == gxt::EntryHash(name)) {
+    if (w_->lstEntries->row(i)->entry()->Hash() == gxt::EntryHash(name)) {
       selectRows(w_->lstEntries, {i});
       return;
     }

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/quillet_ui/english_text.h"
+#include "tests/support/scripted_dialogs.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/tfrm_quillet.h"
 

@@ -28,7 +28,7 @@ std::string valueOnDisk(const std::string& path, const std::string& table, const
 
 void expectSavePrompt(const dialogs::ScriptedDialogs::Shown& s) {
   EXPECT_EQ(s.request, dialogs::ScriptedDialogs::Request::Message);
-  EXPECT_EQ(s.message.text, "Do you want to save changes?");
+  EXPECT_EQ(s.message.text, en(TextId::SaveChangesPrompt));
   EXPECT_EQ(s.message.kind, dialogs::Kind::Confirmation);
   EXPECT_EQ(s.message.buttons, (std::vector<Button>{Button::Yes, Button::No, Button::Cancel}));
 }
@@ -123,7 +123,7 @@ TEST_F(WindowTest, WindowCloseCancelledStaysOpenThenSaveAllowsClosing) {
   EXPECT_EQ(w.FGXTFile, nullptr);
   EXPECT_TRUE(w.close());
   EXPECT_EQ(dialogs_.messageTexts(),
-            (std::vector<std::string>{"Do you want to save changes?", "Do you want to save changes?",
+            (std::vector<std::string>{en(TextId::SaveChangesPrompt), en(TextId::SaveChangesPrompt),
                                       "Stream write error"}));
 }
 
@@ -175,7 +175,7 @@ TEST_F(WindowTest, ClickingAnotherEntryStoresTheEditFirst) {
   std::string p = writeSample();
   TfrmQuillet& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
-  auto* edited = static_cast<gxt::TGXTEntry*>(w.lstEntries->singleSelected()->Data);
+  auto* edited = w.lstEntries->singleSelected()->entry();
   w.memText->setFocus();
   w.memText->selectAll();
   QTest::keyClicks(w.memText, "Typed");
@@ -186,7 +186,7 @@ TEST_F(WindowTest, ClickingAnotherEntryStoresTheEditFirst) {
   EXPECT_TRUE(w.FModified);
   EXPECT_EQ(w.lstEntries->singleSelected(), w.lstEntries->row(other));
   EXPECT_EQ(w.memText->toPlainText().toStdString(),
-            static_cast<gxt::TGXTEntry*>(w.lstEntries->row(other)->Data)->Value());
+            w.lstEntries->row(other)->entry()->Value());
 }
 
 TEST_F(WindowTest, CaseOnlyChangeCountsAndUntouchedValueDoesNot) {
@@ -199,7 +199,7 @@ TEST_F(WindowTest, CaseOnlyChangeCountsAndUntouchedValueDoesNot) {
   EXPECT_FALSE(w.FModified);
   editValue("FIRST VALUE");
   EXPECT_TRUE(w.FModified);
-  EXPECT_EQ(static_cast<gxt::TGXTEntry*>(w.lstEntries->singleSelected()->Data)->Value(), "FIRST VALUE");
+  EXPECT_EQ(w.lstEntries->singleSelected()->entry()->Value(), "FIRST VALUE");
 }
 
 // Values show every byte of the code page and come back unchanged unless the
@@ -247,7 +247,7 @@ TEST_F(WindowTest, SavePutsEntriesInHashOrder) {
   selectRows(w.lstTables, {0});
   ASSERT_EQ(w.lstEntries->rowCount(), 7);
   for (int i = 0; i < w.lstEntries->rowCount(); ++i) {
-    EXPECT_EQ(static_cast<gxt::TGXTEntry*>(w.lstEntries->row(i)->Data)->Hash(), after[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(w.lstEntries->row(i)->entry()->Hash(), after[static_cast<std::size_t>(i)]);
   }
   gxt::TGXTFile disk;
   disk.LoadFromFile(p);

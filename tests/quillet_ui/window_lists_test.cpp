@@ -28,14 +28,14 @@ TEST_F(WindowTest, TwoTablesSelectedEmptyEntriesUntilOneIsDeselected) {
   EXPECT_FALSE(w.actEntryAdd->isEnabled());
   EXPECT_FALSE(w.actTableRename->isEnabled());
   EXPECT_TRUE(w.actTableDelete->isEnabled());
-  EXPECT_EQ(w.memText->toPlainText(), "Single entry is not selected");
+  EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.memText->isEnabled());
 
   w.lstTables->row(0)->setSelected(false);  // Ctrl-click deselects the first
   EXPECT_EQ(w.lstEntries->rowCount(), 2);
   EXPECT_EQ(w.lstEntries->singleSelected(), w.lstEntries->row(0));
   EXPECT_TRUE(w.actEntryAdd->isEnabled());
-  auto* beta = static_cast<gxt::TGXTTable*>(w.lstTables->singleSelected()->Data);
+  auto* beta = w.lstTables->singleSelected()->table();
   EXPECT_EQ(beta->Name(), "BETA");
 }
 
@@ -45,13 +45,13 @@ TEST_F(WindowTest, TwoEntriesSelectedDisableTheBoxUntilOneIsDeselected) {
   w.lstEntries->row(1)->setSelected(true);
   EXPECT_EQ(w.lstEntries->selectedCount(), 2);
   EXPECT_FALSE(w.memText->isEnabled());
-  EXPECT_EQ(w.memText->toPlainText(), "Single entry is not selected");
+  EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_EQ(w.StatusPanelText(0), "");
   EXPECT_TRUE(w.actEntryDelete->isEnabled());
   EXPECT_FALSE(w.actEntryRename->isEnabled());
 
   w.lstEntries->row(0)->setSelected(false);
-  auto* e = static_cast<gxt::TGXTEntry*>(w.lstEntries->row(1)->Data);
+  auto* e = w.lstEntries->row(1)->entry();
   EXPECT_TRUE(w.memText->isEnabled());
   EXPECT_EQ(w.memText->toPlainText().toStdString(), e->Value());
   EXPECT_EQ(w.StatusPanelText(0).toStdString(), gxt::HashToText(e->Hash()));
@@ -59,7 +59,7 @@ TEST_F(WindowTest, TwoEntriesSelectedDisableTheBoxUntilOneIsDeselected) {
 
   w.lstEntries->clearSelection();
   EXPECT_FALSE(w.actEntryDelete->isEnabled());
-  EXPECT_EQ(w.memText->toPlainText(), "Single entry is not selected");
+  EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
 }
 
 // The sort tag and the row order after each header click.
@@ -126,10 +126,10 @@ TEST_F(WindowTest, MainTableIsDrawnBold) {
   for (int i = 0; i < w.lstTables->rowCount(); ++i) {
     QStyleOptionViewItem option;
     w.lstTablesCustomDrawItem(w.lstTables->row(i), option);
-    EXPECT_EQ(option.font.bold(), static_cast<gxt::TGXTTable*>(w.lstTables->row(i)->Data)->IsMain()) << i;
+    EXPECT_EQ(option.font.bold(), w.lstTables->row(i)->table()->IsMain()) << i;
   }
-  EXPECT_TRUE(static_cast<gxt::TGXTTable*>(w.lstTables->row(0)->Data)->IsMain());
-  EXPECT_FALSE(static_cast<gxt::TGXTTable*>(w.lstTables->row(1)->Data)->IsMain());
+  EXPECT_TRUE(w.lstTables->row(0)->table()->IsMain());
+  EXPECT_FALSE(w.lstTables->row(1)->table()->IsMain());
 }
 
 }  // namespace

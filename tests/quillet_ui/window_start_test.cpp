@@ -27,7 +27,7 @@ TEST_F(WindowTest, StartsWithoutFileWithEverythingDisabled) {
   EXPECT_FALSE(w.FModified);
   EXPECT_TRUE(w.FFileName.isEmpty());
   EXPECT_EQ(w.FCloseAnswer, dialogs::Button::No);
-  EXPECT_EQ(w.memText->toPlainText(), "Single entry is not selected");
+  EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.memText->isEnabled());
   EXPECT_EQ(w.StatusPanelText(0), "");
   expectFileCommands(w, false);
@@ -54,7 +54,7 @@ TEST_F(WindowTest, StartsWithFileArgumentShowingFirstTableAndEntry) {
   EXPECT_EQ(w.lstTables->singleSelected(), w.lstTables->row(0));
   ASSERT_EQ(w.lstEntries->rowCount(), 3);
   EXPECT_EQ(w.lstEntries->singleSelected(), w.lstEntries->row(0));
-  auto* first = static_cast<gxt::TGXTEntry*>(w.lstEntries->row(0)->Data);
+  auto* first = w.lstEntries->row(0)->entry();
   EXPECT_EQ(w.memText->toPlainText().toStdString(), first->Value());
   EXPECT_TRUE(w.memText->isEnabled());
   EXPECT_EQ(w.StatusPanelText(0).toStdString(), gxt::HashToText(first->Hash()));
@@ -71,7 +71,7 @@ TEST_F(WindowTest, TableWithoutEntriesShowsNotSelectedText) {
   std::string p = writeGxt("empty.gxt", {{"NOTHING", {}}});
   TfrmQuillet& w = start(QString::fromStdString(p));
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
-  EXPECT_EQ(w.memText->toPlainText(), "Single entry is not selected");
+  EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_EQ(w.StatusPanelText(0), "");
   EXPECT_FALSE(w.memText->isEnabled());
 }

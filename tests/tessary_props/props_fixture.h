@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "texeditor/txd/txd_image_pack.h"
 #include "texeditor/ui/props/image_command_host.h"
 

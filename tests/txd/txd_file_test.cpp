@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 #include "tests/support/test_helpers.h"

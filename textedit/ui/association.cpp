@@ -8,6 +8,7 @@
 #include "platform/resources/resource_module.h"
 #include "platform/shell/association.h"
 #include "textedit/ui/language.h"
+#include "textedit/ui/program_resources.h"
 #include "textedit/ui/settings.h"
 #include "textedit/ui/tfrm_quillet.h"
 
@@ -15,8 +16,6 @@ namespace quillet {
 namespace {
 
 constexpr char kFileType[] = "QuilletEdit.GXTFile";
-constexpr int kFileTypeDescription = 65275;  // "GTA Localization File"
-constexpr int kNothingToRestore = 65276;     // "No program was previously associated with GXT files."
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void TfrmQuillet::actFileAssociateExecute() {
   }
 
   if (reg.openKey(kFileType, true)) {
-    reg.writeString("", resources::text(kFileTypeDescription));
+    reg.writeString("", Text(TextId::FileTypeDescription));
     reg.closeKey();
     if (reg.openKey(std::string(kFileType) + "\\DefaultIcon", true)) {
       reg.writeString("", "\"" + program + "\",0");
@@ -58,7 +57,7 @@ void TfrmQuillet::actRestoreAssociationExecute() {
   Registry user(Root::CurrentUser);
   if (user.openKey(kProgramKey, false)) old = user.readString("OldAssoc");
   if (old.empty()) {
-    dialogs::current().plain(resources::text(kNothingToRestore));
+    dialogs::current().plain(Text(TextId::NothingToRestore));
     return;
   }
   Registry reg(Root::ClassesRoot);

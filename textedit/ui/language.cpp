@@ -24,7 +24,6 @@ namespace {
 
 QString g_programPath;
 
-constexpr int kLanguageLoadFailed = 65279;  // "Failed to load the language module. ..."
 
 // A module file read as data; null when it cannot be read or is not a module.
 ModuleHandle loadModuleFile(const QString& path) {
@@ -140,7 +139,7 @@ void TfrmQuillet::SetLanguage(int index) {
     } else {
       if (CurrentLanguage != 0) {
         // The message still comes from the module that was current before.
-        dialogs::current().error(resources::text(kLanguageLoadFailed));
+        dialogs::current().error(Text(TextId::LanguageLoadFailed));
         CurrentLanguage = 0;
       }
       locales::setThreadLocale(locales::kUserDefault);

@@ -1,22 +1,43 @@
 #pragma once
-// The report-view list of the main window: rows that point at model objects
-// without owning them, a sort tag (sorted column + 100 x direction, where
+// The report-view list of the main window: rows that point at a table or an
+// entry of the model without owning it, a sort tag (sorted column + 100 x direction, where
 // direction 1 is descending) and a hook that adjusts how each row is drawn.
 
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <functional>
+#include <variant>
+
+namespace gxt {
+class TGXTTable;
+class TGXTEntry;
+}  // namespace gxt
 
 namespace quillet {
 
-// A row; `Data` is the table or entry it shows.
+// A row of the table list or of the entry list: the table or entry it shows.
 class TListItem : public QTreeWidgetItem {
  public:
   // The caption (column 0) can be edited in place.
-  explicit TListItem(const QStringList& texts, void* data) : QTreeWidgetItem(texts, UserType), Data(data) {
+  TListItem(const QStringList& texts, gxt::TGXTTable* table) : QTreeWidgetItem(texts, UserType), shows_(table) {
     setFlags(flags() | Qt::ItemIsEditable);
   }
-  void* Data;
+  TListItem(const QStringList& texts, gxt::TGXTEntry* entry) : QTreeWidgetItem(texts, UserType), shows_(entry) {
+    setFlags(flags() | Qt::ItemIsEditable);
+  }
+  // The table shown, or null on an entry row.
+  gxt::TGXTTable* table() const {
+    auto* t = std::get_if<gxt::TGXTTable*>(&shows_);
+    return t ? *t : nullptr;
+  }
+  // The entry shown, or null on a table row.
+  gxt::TGXTEntry* entry() const {
+    auto* e = std::get_if<gxt::TGXTEntry*>(&shows_);
+    return e ? *e : nullptr;
+  }
+
+ private:
+  std::variant<gxt::TGXTTable*, gxt::TGXTEntry*> shows_;
 };
 
 class TListView : public QTreeWidget {

@@ -32,6 +32,8 @@ void InstallProgramResources() {
   });
 }
 
-QString ResText(int id) { return QString::fromStdString(resources::text(id)); }
+std::string Text(TextId id) { return resources::text(static_cast<int>(id)); }
+
+QString ResText(TextId id) { return QString::fromStdString(Text(id)); }
 
 }  // namespace quillet

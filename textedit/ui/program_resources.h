@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "platform/resources/resource_module.h"
+#include "textedit/ui/text_ids.h"
 
 namespace quillet {
 
@@ -17,7 +19,8 @@ std::shared_ptr<const resources::Module> ProgramModule();
 // the current module. Idempotent.
 void InstallProgramResources();
 
-// The text `id` of the current module, as a QString.
-QString ResText(int id);
+// The text `id` of the current module, as a QString and in UTF-8.
+QString ResText(TextId id);
+std::string Text(TextId id);
 
 }  // namespace quillet

@@ -54,7 +54,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
   lblVersion = label("lblVersion", 32, Qt::blue);
   lblLoading = label("lblLoading", 56, Qt::red);
   resources::readFormResource("TfrmAbout", resources::current().get(), this);
-  lblVersion->setText(ResText(65293) + GetProductVersion());
+  lblVersion->setText(ResText(TextId::VersionLabel) + GetProductVersion());
   for (QLabel* l : {lblAuthor, lblVersion, lblLoading}) l->adjustSize();
   SetSplash(false);
 }

@@ -58,70 +58,34 @@ class TfrmQuillet : public QMainWindow {
   dialogs::Button FCloseAnswer = dialogs::Button::No;
 
   void UpdateActionStates();
-  void ShowTables();
   void ShowEntries(TListItem* row);
 
   // --- Handlers of the window, its lists, its value box and file commands ---
-  void FormCreate(const std::optional<QString>& fileArgument);
-  void FormShow();
-  // True when the window may close.
-  bool FormCloseQuery();
-  void FormDestroy();
   void actFileOpenExecute();
   void actFileOpenAccept();
   void actFileCloseExecute();
-  void actFileSaveExecute();
-  void actFileSaveAsExecute();
-  void actFileSaveAsBeforeExecute();
-  void actFileSaveAsAccept();
-  void actFileExitExecute();
-  void lstTablesSelectItem();
-  void lstEntriesSelectItem();
-  void memTextExit();
-  void ListViewColumnClick(TListView* list, int column);
   // Negative, zero or positive as `a` sorts before, with or after `b`.
   int ListViewCompare(TListView* list, TListItem* a, TListItem* b) const;
   void lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option);
-  void ApplicationEventsHint(const QString& hint);
 
   // --- Commands of the window that other parts of the program fill in ---
   void actFileAssociateExecute();
   void actRestoreAssociationExecute();
   void actLanguageChange(QAction* sender);
   void SetLanguage(int index);
-  void actSearchFindNameExecute();
-  void actSearchNextNameExecute();
-  void actSearchFindValueExecute();
-  void actSearchNextValueExecute();
   void dlgFindNameFind();
   void dlgFindValueFind();
-  void actSearchMatchExecute();
-  void actTableAddExecute();
-  void actTableDeleteExecute();
-  void actTableRenameExecute();
-  void actEntryAddExecute();
-  void actEntryDeleteExecute();
-  void actEntryRenameExecute();
-  // In-place edit done: `S` is the new caption, and the row's caption is
-  // what the handler leaves in it.
-  void lstTablesEdited(TListItem* item, QString& S);
-  void lstEntriesEdited(TListItem* item, QString& S);
-  void lstTablesKeyUp(int key, Qt::KeyboardModifiers shift);
-  void lstEntriesKeyUp(int key, Qt::KeyboardModifiers shift);
   void actHelpAboutExecute();
   void actAboutTranslationExecute();
   void LoadSettings();
   void SaveSettings();
-  void LoadRememberedNames();
   // The names object: a readable name stored or dropped under an entry hash.
   void RememberName(const std::string& TableName, const std::string& EntryName, std::uint32_t Hash);
-  void ForgetName(const std::string& TableName, std::uint32_t Hash);
 
   // The text of status-bar panel 0 (hash) or 1 (hint).
   QString StatusPanelText(int panel) const;
 
   // --- Components ---
-  QWidget* ControlBar;
   QMenuBar* tbrMainMenu;
   QToolBar* tbrStandard;
   QWidget* pnlNavig;
@@ -130,9 +94,7 @@ class TfrmQuillet : public QMainWindow {
   TListView* lstEntries;
   widgets::TSplitter* SplitterV;
   TValueBox* memText;
-  QStatusBar* StatusBar;
   QLabel* StatusPanel0;
-  QLabel* StatusPanel1;
   TFindDialog* dlgFindName;
   TFindDialog* dlgFindValue;
 
@@ -150,7 +112,6 @@ class TfrmQuillet : public QMainWindow {
   QAction* actFileClose;
   QAction* actFileAssociate;
   QAction* actRestoreAssociation;
-  QActionGroup* grpLanguage;
   QAction* actLangDefault;
   QAction* actLangEnglish;
   QAction* actLangFrench;
@@ -178,7 +139,6 @@ class TfrmQuillet : public QMainWindow {
   QAction* actAboutTranslation;
 
   widgets::TFileDialogComponent* dlgOpen;    // actFileOpen/Dialog
-  widgets::TFileDialogComponent* dlgSaveAs;  // actFileSaveAs/Dialog
 
  protected:
   bool event(QEvent* e) override;
@@ -186,6 +146,49 @@ class TfrmQuillet : public QMainWindow {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // --- Handlers and components only the window itself uses ---
+  void ShowTables();
+  void FormCreate(const std::optional<QString>& fileArgument);
+  void FormShow();
+  // True when the window may close.
+  bool FormCloseQuery();
+  void FormDestroy();
+  void actFileSaveExecute();
+  void actFileSaveAsExecute();
+  void actFileSaveAsBeforeExecute();
+  void actFileSaveAsAccept();
+  void actFileExitExecute();
+  void lstTablesSelectItem();
+  void lstEntriesSelectItem();
+  void memTextExit();
+  void ListViewColumnClick(TListView* list, int column);
+  void ApplicationEventsHint(const QString& hint);
+  void actSearchFindNameExecute();
+  void actSearchNextNameExecute();
+  void actSearchFindValueExecute();
+  void actSearchNextValueExecute();
+  void actSearchMatchExecute();
+  void actTableAddExecute();
+  void actTableDeleteExecute();
+  void actTableRenameExecute();
+  void actEntryAddExecute();
+  void actEntryDeleteExecute();
+  void actEntryRenameExecute();
+  // In-place edit done: `S` is the new caption, and the row's caption is
+  // what the handler leaves in it.
+  void lstTablesEdited(TListItem* item, QString& S);
+  void lstEntriesEdited(TListItem* item, QString& S);
+  void lstTablesKeyUp(int key, Qt::KeyboardModifiers shift);
+  void lstEntriesKeyUp(int key, Qt::KeyboardModifiers shift);
+  void LoadRememberedNames();
+  void ForgetName(const std::string& TableName, std::uint32_t Hash);
+
+  QWidget* ControlBar;
+  QStatusBar* StatusBar;
+  QLabel* StatusPanel1;
+  QActionGroup* grpLanguage;
+  widgets::TFileDialogComponent* dlgSaveAs;  // actFileSaveAs/Dialog
+
   void CreateComponents();
   void CreateActions();
   void CreateMenus();
@@ -207,7 +210,6 @@ class TfrmQuillet : public QMainWindow {
   void DeleteSelectedEntries();
   // The entry's new name, or nothing when no rename took place.
   std::optional<QString> RenameSelectedEntry(const QString& Text);
-  static std::int32_t CompareIndexesDescending(std::int32_t A, std::int32_t B) { return B - A; }
 
   bool FShown = false;
   bool FDestroyed = false;

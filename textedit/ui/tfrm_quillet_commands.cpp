@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <algorithm>
 #include <unordered_map>
 
 #include "platform/codepage/codepage_qt.h"
@@ -13,6 +12,7 @@
 #include "platform/widgets/guarded.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
+#include "textedit/ui/delete_rules.h"
 #include "textedit/ui/list_selection.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/program_resources.h"
@@ -21,29 +21,15 @@
 namespace quillet {
 namespace {
 
-// Texts of the string table used here.
-constexpr int kEnterEntryName = 65266;     // "Enter a new entry name"
-constexpr int kRenameEntry = 65267;        // "Rename Entry..."
-constexpr int kRenameTable = 65268;        // "Rename Table..."
-constexpr int kEnterTableName = 65269;     // "Enter a new table name"
-constexpr int kDeleteEntries = 65270;      // "Are you sure you want to delete the selected entries?"
-constexpr int kMainTableRefused = 65271;   // "Main table cannot be deleted!"
-constexpr int kDeleteTables = 65272;       // "Are you sure you want to delete the selected tables?"
-constexpr int kInsertEntry = 65273;        // "Insert Entry..."
-constexpr int kInsertTable = 65274;        // "Insert Table..."
-constexpr int kEntryExists = gxt::EntryAlreadyExists;  // "Entry with name '%s' already exists."
-
 // The default names of the add prompts are the same in every language.
 constexpr const char* kNewTable = "NEWTABLE";
 constexpr const char* kNewEntry = "NEWENTRY";
 
-gxt::TGXTTable* tableOf(TListItem* row) { return static_cast<gxt::TGXTTable*>(row->Data); }
-gxt::TGXTEntry* entryOf(TListItem* row) { return static_cast<gxt::TGXTEntry*>(row->Data); }
 
 std::string bytes(const QString& s) { return codepage::fromQString(s); }
 QString shown(const std::string& s) { return codepage::toQString(s); }
 
-std::optional<QString> ask(int caption, int prompt, const QString& value) {
+std::optional<QString> ask(TextId caption, TextId prompt, const QString& value) {
   auto text = dialogs::current().input({ResText(caption).toStdString(), ResText(prompt).toStdString(),
                                         value.toStdString()});
   if (!text) return std::nullopt;
@@ -57,11 +43,12 @@ int selectionIndex(TListView* list) {
   return -1;
 }
 
-// Marks the row at `index`, cut down to the last row and raised to 0, as
-// selected besides rows still selected; nothing when the list is empty.
+// Marks the row that follows a delete whose first selected row was at
+// `index` as selected besides rows still selected; nothing when the list is
+// empty.
 void reselect(TListView* list, int index) {
-  if (list->rowCount() == 0) return;
-  index = std::clamp(index, 0, list->rowCount() - 1);
+  index = RowSelectedAfterDelete(index, list->rowCount());
+  if (index < 0) return;
   TListItem* row = list->row(index);
   list->selectionModel()->setCurrentIndex(list->indexFromItem(row), QItemSelectionModel::NoUpdate);
   row->setSelected(true);
@@ -91,7 +78,7 @@ void run(QAction* action) {
 
 void TfrmQuillet::actTableAddExecute() {
   if (!FGXTFile) return;
-  auto text = ask(kInsertTable, kEnterTableName, QString::fromLatin1(kNewTable));
+  auto text = ask(TextId::InsertTable, TextId::EnterTableName, QString::fromLatin1(kNewTable));
   if (!text) return;
   AddTableNamed(bytes(*text));
 }
@@ -104,7 +91,7 @@ void TfrmQuillet::AddTableNamed(const std::string& Name) {
 }
 
 void TfrmQuillet::actTableDeleteExecute() {
-  if (!dialogs::current().confirm(ResText(kDeleteTables).toStdString())) return;
+  if (!dialogs::current().confirm(ResText(TextId::DeleteTables).toStdString())) return;
   DeleteSelectedTables();
   UpdateActionStates();
 }
@@ -121,24 +108,19 @@ void TfrmQuillet::DeleteSelectedTables() {
     // no row is left pointing at a deleted table's entries.
     lstTablesSelectItem();
   }};
-  std::vector<std::int32_t> positions;
-  for (int i = lstTables->rowCount() - 1; i >= 0; --i) {
+  std::vector<DeleteRow> facts;
+  facts.reserve(static_cast<std::size_t>(lstTables->rowCount()));
+  for (int i = 0; i < lstTables->rowCount(); ++i) {
     TListItem* row = lstTables->row(i);
-    if (!row->isSelected()) continue;
-    gxt::TGXTTable* table = tableOf(row);
-    if (table->IsMain()) {
-      dialogs::current().error(ResText(kMainTableRefused).toStdString());
-      continue;
-    }
-    positions.push_back(table->GetIndex());
-    delete row;
+    facts.push_back({row->isSelected(), row->table()->GetIndex(), row->table()->IsMain()});
   }
-  // Highest position first, so the lower ones stay valid.
-  std::sort(positions.begin(), positions.end(),
-            [](std::int32_t a, std::int32_t b) { return CompareIndexesDescending(a, b) < 0; });
+  const DeletePlan plan = PlanDelete(facts);
+  for (std::size_t i = 0; i < plan.refused.size(); ++i)
+    dialogs::current().error(ResText(TextId::MainTableRefused).toStdString());
+  for (int i : plan.rows) delete lstTables->row(i);
   // The entry rows may point into a table about to go.
-  if (!positions.empty()) lstEntries->setRows({});
-  for (std::int32_t p : positions) {
+  if (!plan.positions.empty()) lstEntries->setRows({});
+  for (std::int32_t p : plan.positions) {
     FGXTFile->Delete(p);
     FModified = true;
   }
@@ -147,7 +129,7 @@ void TfrmQuillet::DeleteSelectedTables() {
 void TfrmQuillet::actTableRenameExecute() {
   TListItem* row = lstTables->singleSelected();
   if (!row) return;
-  auto text = ask(kRenameTable, kEnterTableName, row->text(0));
+  auto text = ask(TextId::RenameTable, TextId::EnterTableName, row->text(0));
   if (!text) return;
   lstTablesEdited(row, *text);
 }
@@ -160,7 +142,7 @@ void TfrmQuillet::lstTablesEdited(TListItem* item, QString& S) {
 
 QString TfrmQuillet::RenameTableItem(const QString& Text, TListItem* Item) {
   if (!Item) return {};
-  gxt::TGXTTable* table = tableOf(Item);
+  gxt::TGXTTable* table = Item->table();
   table->SetName(bytes(Text));
   FModified = true;
   return shown(table->Name());
@@ -170,7 +152,7 @@ QString TfrmQuillet::RenameTableItem(const QString& Text, TListItem* Item) {
 
 void TfrmQuillet::actEntryAddExecute() {
   if (!lstTables->singleSelected()) return;
-  auto text = ask(kInsertEntry, kEnterEntryName, QString::fromLatin1(kNewEntry));
+  auto text = ask(TextId::InsertEntry, TextId::EnterEntryName, QString::fromLatin1(kNewEntry));
   if (!text) return;
   AddEntryToSelectedTable(*text);
 }
@@ -179,12 +161,12 @@ void TfrmQuillet::AddEntryToSelectedTable(const QString& Name) {
   try {
     TListItem* tableRow = lstTables->singleSelected();
     if (!tableRow) return;
-    gxt::TGXTTable* table = tableOf(tableRow);
+    gxt::TGXTTable* table = tableRow->table();
     const std::string name = bytes(Name);
     // The model refuses a name whose hash is present too; asking first keeps
     // the name in the message as it was typed, in any script.
     if (table->IndexOfName(name) != -1)
-      throw texts::Error(texts::format(ResText(kEntryExists).toStdString(), {Name.toStdString()}));
+      throw texts::Error(texts::format(ResText(TextId::EntryExists).toStdString(), {Name.toStdString()}));
     gxt::TGXTEntry* entry = table->AddEntry(name, "");
     FModified = true;
     auto* row = new TListItem({shown(entry->Name()), QString()}, entry);
@@ -197,7 +179,7 @@ void TfrmQuillet::AddEntryToSelectedTable(const QString& Name) {
 }
 
 void TfrmQuillet::actEntryDeleteExecute() {
-  if (!dialogs::current().confirm(ResText(kDeleteEntries).toStdString())) return;
+  if (!dialogs::current().confirm(ResText(TextId::DeleteEntries).toStdString())) return;
   DeleteSelectedEntries();
   UpdateActionStates();
 }
@@ -214,23 +196,22 @@ void TfrmQuillet::DeleteSelectedEntries() {
   }};
   gxt::TGXTTable* table = nullptr;
   std::unordered_map<const gxt::TGXTEntry*, std::int32_t> positionOf;
-  std::vector<std::int32_t> positions;
-  for (int i = lstEntries->rowCount() - 1; i >= 0; --i) {
+  std::vector<DeleteRow> facts(static_cast<std::size_t>(lstEntries->rowCount()));
+  for (int i = 0; i < lstEntries->rowCount(); ++i) {
     TListItem* row = lstEntries->row(i);
     if (!row->isSelected()) continue;
-    gxt::TGXTEntry* entry = entryOf(row);
+    gxt::TGXTEntry* entry = row->entry();
     if (!table) {
       // Every entry row belongs to the one table listed; its positions are
       // looked up once rather than by a scan per deleted row.
       table = entry->Owner();
       for (std::int32_t p = 0; p < table->Count(); ++p) positionOf.emplace(table->Entries(p), p);
     }
-    positions.push_back(positionOf.at(entry));
-    delete row;
+    facts[static_cast<std::size_t>(i)] = {true, positionOf.at(entry), false};
   }
-  std::sort(positions.begin(), positions.end(),
-            [](std::int32_t a, std::int32_t b) { return CompareIndexesDescending(a, b) < 0; });
-  for (std::int32_t p : positions) {
+  const DeletePlan plan = PlanDelete(facts);
+  for (int i : plan.rows) delete lstEntries->row(i);
+  for (std::int32_t p : plan.positions) {
     gxt::TGXTEntry* entry = table->Entries(p);
     ForgetName(table->Name(), entry->Hash());
     table->Delete(p);
@@ -241,7 +222,7 @@ void TfrmQuillet::DeleteSelectedEntries() {
 void TfrmQuillet::actEntryRenameExecute() {
   TListItem* row = lstEntries->singleSelected();
   if (!row) return;
-  auto text = ask(kRenameEntry, kEnterEntryName, row->text(0));
+  auto text = ask(TextId::RenameEntry, TextId::EnterEntryName, row->text(0));
   if (!text) return;
   lstEntriesEdited(row, *text);
 }
@@ -259,7 +240,7 @@ void TfrmQuillet::lstEntriesEdited(TListItem* item, QString& S) {
 std::optional<QString> TfrmQuillet::RenameSelectedEntry(const QString& Text) {
   TListItem* row = lstEntries->singleSelected();
   if (!row) return std::nullopt;
-  gxt::TGXTEntry* entry = entryOf(row);
+  gxt::TGXTEntry* entry = row->entry();
   gxt::TGXTTable* table = entry->Owner();
   ForgetName(table->Name(), entry->Hash());
   entry->SetName(bytes(Text));

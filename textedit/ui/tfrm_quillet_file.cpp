@@ -23,9 +23,6 @@
 namespace quillet {
 namespace {
 
-// Texts of the string table used here.
-constexpr int kSaveChangesPrompt = 65294;  // "Do you want to save changes?"
-
 std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
@@ -73,7 +70,7 @@ void TfrmQuillet::actFileCloseExecute() {
   FCloseAnswer = dialogs::Button::No;
   if (FModified) {
     FCloseAnswer = dialogs::current().message({{},
-                                               ResText(kSaveChangesPrompt).toStdString(),
+                                               ResText(TextId::SaveChangesPrompt).toStdString(),
                                                dialogs::Kind::Confirmation,
                                                {dialogs::Button::Yes, dialogs::Button::No, dialogs::Button::Cancel}});
   }

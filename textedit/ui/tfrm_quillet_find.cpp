@@ -16,9 +16,6 @@
 namespace quillet {
 namespace {
 
-constexpr int kEntryNotFound = 65264;  // "Entry not found."
-constexpr int kValueNotFound = 65265;  // "Value not found."
-
 enum class Search { Name, Value };
 
 }  // namespace
@@ -37,12 +34,12 @@ bool findAndSelect(TfrmQuillet& w, Search kind, TFindDialog& dialog) {
   std::vector<gxt::TGXTTable*> rows;
   rows.reserve(static_cast<std::size_t>(w.lstTables->rowCount()));
   for (int i = 0; i < w.lstTables->rowCount(); ++i)
-    rows.push_back(static_cast<gxt::TGXTTable*>(w.lstTables->row(i)->Data));
+    rows.push_back(w.lstTables->row(i)->table());
   TListItem* loneTable = w.lstTables->singleSelected();
   std::optional<int> start;
   if (loneTable) start = w.lstTables->indexOfTopLevelItem(loneTable);
   TListItem* loneEntry = w.lstEntries->singleSelected();
-  const auto* selectedEntry = loneEntry ? static_cast<gxt::TGXTEntry*>(loneEntry->Data) : nullptr;
+  const auto* selectedEntry = loneEntry ? loneEntry->entry() : nullptr;
 
   FindCandidate candidate = kind == Search::Name
                                 ? NameCandidate(text)
@@ -62,7 +59,7 @@ bool findAndSelect(TfrmQuillet& w, Search kind, TFindDialog& dialog) {
   if (kind == Search::Value || tableRow != loneTable) SelectRowAlone(w.lstTables, tableRow);
   for (int i = 0; i < w.lstEntries->rowCount(); ++i) {
     TListItem* row = w.lstEntries->row(i);
-    if (row->Data != entry) continue;
+    if (row->entry() != entry) continue;
     SelectRowAlone(w.lstEntries, row);
     if (kind == Search::Name) row->setText(0, codepage::toQString(entry->Name()));
     break;
@@ -73,12 +70,12 @@ bool findAndSelect(TfrmQuillet& w, Search kind, TFindDialog& dialog) {
 }  // namespace
 
 void TfrmQuillet::dlgFindNameFind() {
-  if (!findAndSelect(*this, Search::Name, *dlgFindName)) dialogs::current().plain(ResText(kEntryNotFound).toStdString());
+  if (!findAndSelect(*this, Search::Name, *dlgFindName)) dialogs::current().plain(ResText(TextId::EntryNotFound).toStdString());
 }
 
 void TfrmQuillet::dlgFindValueFind() {
   if (!findAndSelect(*this, Search::Value, *dlgFindValue))
-    dialogs::current().plain(ResText(kValueNotFound).toStdString());
+    dialogs::current().plain(ResText(TextId::ValueNotFound).toStdString());
 }
 
 }  // namespace quillet

@@ -24,10 +24,6 @@
 namespace quillet {
 namespace {
 
-constexpr int kNoSingleEntry = 65295;  // "Single entry is not selected"
-
-gxt::TGXTTable* tableOf(TListItem* row) { return static_cast<gxt::TGXTTable*>(row->Data); }
-gxt::TGXTEntry* entryOf(TListItem* row) { return static_cast<gxt::TGXTEntry*>(row->Data); }
 
 // Byte order with the ASCII letters a..z compared as capitals; a prefix sorts
 // first.
@@ -82,7 +78,7 @@ void TfrmQuillet::ShowTables() {
 }
 
 void TfrmQuillet::ShowEntries(TListItem* row) {
-  gxt::TGXTTable* table = tableOf(row);
+  gxt::TGXTTable* table = row->table();
   QList<QTreeWidgetItem*> rows;
   rows.reserve(table->Count());
   for (std::int32_t i = 0; i < table->Count(); ++i) {
@@ -116,11 +112,11 @@ void TfrmQuillet::lstEntriesSelectItem() {
   TListItem* row = nullptr;
   if (FGXTFile && lstTables->selectedCount() >= 1) row = lstEntries->singleSelected();
   if (row) {
-    gxt::TGXTEntry* e = entryOf(row);
+    gxt::TGXTEntry* e = row->entry();
     memText->setPlainText(codepage::toQString(e->Value()));
     StatusPanel0->setText(QString::fromStdString(gxt::HashToText(e->Hash())));
   } else {
-    memText->setPlainText(ResText(kNoSingleEntry));
+    memText->setPlainText(ResText(TextId::NoSingleEntry));
     StatusPanel0->clear();
   }
   // What the box shows now is the entry's value, not an edit.
@@ -135,7 +131,7 @@ void TfrmQuillet::memTextExit() {
   // must give its bytes unchanged even where the box cannot hold them as they
   // are (line-break bytes).
   if (!memText->document()->isModified()) return;
-  gxt::TGXTEntry* e = entryOf(row);
+  gxt::TGXTEntry* e = row->entry();
   std::string text = codepage::fromQString(memText->toPlainText());
   if (text == e->Value()) return;
   e->SetValue(text);
@@ -170,7 +166,7 @@ int TfrmQuillet::ListViewCompare(TListView* list, TListItem* a, TListItem* b) co
 
 void TfrmQuillet::lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option) {
   if (!FGXTFile) return;
-  option.font.setBold(tableOf(item)->IsMain());
+  option.font.setBold(item->table()->IsMain());
 }
 
 }  // namespace quillet

@@ -18,12 +18,6 @@
 #include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
-namespace {
-
-constexpr int kNotMatchedQuestion = 65289;  // "Some strings were not matched. Do you wish to view them?"
-constexpr int kPercentComplete = 65290;     // "%d%% complete"
-
-}  // namespace
 
 void TfrmQuillet::RememberName(const std::string& TableName, const std::string& EntryName, std::uint32_t Hash) {
   if (!actEditRememberNames->isChecked()) return;
@@ -59,7 +53,7 @@ void TfrmQuillet::actSearchMatchExecute() {
   {
     widgets::TWaitCursor wait;
     const int count = FGXTFile->Count();
-    const QString progress = ResText(kPercentComplete);
+    const QString progress = ResText(TextId::PercentComplete);
     left = MatchStringList(
         *FGXTFile, candidates,
         [&](int t) {
@@ -69,7 +63,7 @@ void TfrmQuillet::actSearchMatchExecute() {
         [&](gxt::TGXTTable& table, gxt::TGXTEntry& entry) { RememberName(table.Name(), entry.Name(), entry.Hash()); });
   }
 
-  if (!left.empty() && dialogs::current().confirm(ResText(kNotMatchedQuestion).toStdString())) {
+  if (!left.empty() && dialogs::current().confirm(ResText(TextId::NotMatchedQuestion).toStdString())) {
     QStringList unmatched;
     unmatched.reserve(static_cast<qsizetype>(left.size()));
     for (std::size_t i : left) unmatched.push_back(lines.at(static_cast<qsizetype>(i)));

@@ -1,5 +1,5 @@
-// GoogleTest main for the settings, association, language and About tests:
-// one QApplication on the offscreen platform for all of them.
+// GoogleTest main for the tests that build windows: one QApplication for all
+// of them, on the offscreen platform unless another one is asked for.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,26 @@ TEST(ScriptedDialogs, DialogWithoutMatchingAnswerThrowsAndIsRecorded) {
   EXPECT_THROW(d.confirm("Yes or No only"), dialogs::UnansweredDialog);  // Cancel is not offered
   ASSERT_EQ(d.problems().size(), 1u);
   EXPECT_NE(d.problems()[0].find("Yes or No only"), std::string::npos);
+}
+
+TEST(ScriptedDialogs, OkModeAnswersOnlyBoxesThatOfferNothingButOk) {
+  dialogs::InstalledOkDialogs d;
+  EXPECT_EQ(&dialogs::current(), &d);
+  dialogs::current().error("Stream read error", "Error");
+  dialogs::current().plain("Done");
+  EXPECT_EQ(d.messageTexts(), (std::vector<std::string>{"Stream read error", "Done"}));
+  EXPECT_EQ(d.messages()[0].caption, "Error");
+  EXPECT_EQ(d.messages()[0].kind, dialogs::Kind::Error);
+  // A question still needs its queued answer, and other dialogs too.
+  EXPECT_THROW(dialogs::current().confirm("Overwrite?"), dialogs::UnansweredDialog);
+  EXPECT_THROW(dialogs::current().message({"", "Retry?", dialogs::Kind::Warning, {Button::Ok, Button::Cancel}}),
+               dialogs::UnansweredDialog);
+  EXPECT_THROW(dialogs::current().saveFile({}), dialogs::UnansweredDialog);
+  d.answer(Button::Yes);
+  EXPECT_TRUE(dialogs::current().confirm("Overwrite?"));
+  EXPECT_EQ(d.problems().size(), 3u);
+  d.clear();
+  EXPECT_TRUE(d.shown().empty());
 }
 
 TEST(ScriptedDialogs, InstalledPutsBackThePreviousDialogs) {

@@ -1,8 +1,10 @@
 #pragma once
-// Dialogs for tests: every dialog shown is recorded with its caption, text,
-// kind and buttons, and answered from a queue filled beforehand. A dialog with
-// no matching answer queued throws at once, so a test fails with a clear
-// message instead of hanging on a window nobody can see.
+// Dialogs for tests, benchmarks and fuzz harnesses: every dialog shown is
+// recorded with its caption, text, kind and buttons, and answered from a queue
+// filled beforehand. A dialog with no matching answer queued throws at once, so
+// a test fails with a clear message instead of hanging on a window nobody can
+// see. Code whose only dialogs are reports (boxes with just an OK button) can
+// have those answered with OK instead of queueing an answer for each.
 
 #include <deque>
 #include <optional>
@@ -22,7 +24,7 @@ struct UnansweredDialog {
   std::string what;
 };
 
-class ScriptedDialogs final : public Dialogs {
+class ScriptedDialogs : public Dialogs {
  public:
   enum class Request { Message, Input, OpenFiles, SaveFile, ChooseFolder };
 
@@ -34,7 +36,11 @@ class ScriptedDialogs final : public Dialogs {
     FileRequest file;    // OpenFiles, SaveFile; ChooseFolder uses caption and initialDir
   };
 
-  ScriptedDialogs() = default;
+  // What a message box that offers only OK gets: the next queued answer, or OK
+  // at once (it is still recorded).
+  enum class OkBoxes { Scripted, AnswerOk };
+
+  explicit ScriptedDialogs(OkBoxes okBoxes = OkBoxes::Scripted) : okBoxes_(okBoxes) {}
   // Installs itself as the current dialogs and puts back the previous ones.
   struct Installed;
 
@@ -46,6 +52,8 @@ class ScriptedDialogs final : public Dialogs {
   void answerFolder(std::optional<std::string> folder) { answers_.push_back(FolderAnswer{std::move(folder)}); }
 
   const std::vector<Shown>& shown() const { return shown_; }
+  // The message boxes shown, in order.
+  std::vector<Message> messages() const;
   // The texts of the message boxes shown, in order.
   std::vector<std::string> messageTexts() const;
   std::size_t pending() const { return answers_.size(); }
@@ -69,6 +77,7 @@ class ScriptedDialogs final : public Dialogs {
   template <class T>
   T next(const std::string& description);
 
+  OkBoxes okBoxes_;
   std::deque<Answer> answers_;
   std::vector<Shown> shown_;
   std::vector<std::string> problems_;
@@ -81,6 +90,16 @@ struct ScriptedDialogs::Installed {
   Installed(const Installed&) = delete;
   Installed& operator=(const Installed&) = delete;
   Dialogs* previous;
+};
+
+// Scripted dialogs that answer OK-only boxes with OK, installed for their own
+// lifetime: for code whose only dialogs are reports.
+class InstalledOkDialogs : public ScriptedDialogs {
+ public:
+  InstalledOkDialogs() : ScriptedDialogs(OkBoxes::AnswerOk), installed_(*this) {}
+
+ private:
+  Installed installed_;
 };
 
 }  // namespace dialogs

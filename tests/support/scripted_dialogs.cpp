@@ -1,6 +1,14 @@
-#include "platform/dialogs/scripted_dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace dialogs {
+
+std::vector<Message> ScriptedDialogs::messages() const {
+  std::vector<Message> out;
+  for (const Shown& s : shown_) {
+    if (s.request == Request::Message) out.push_back(s.message);
+  }
+  return out;
+}
 
 std::vector<std::string> ScriptedDialogs::messageTexts() const {
   std::vector<std::string> out;
@@ -30,6 +38,7 @@ T ScriptedDialogs::next(const std::string& description) {
 
 Button ScriptedDialogs::message(const Message& m) {
   shown_.push_back({Request::Message, m, {}, {}});
+  if (okBoxes_ == OkBoxes::AnswerOk && m.buttons == std::vector<Button>{Button::Ok}) return Button::Ok;
   Button b = next<Button>("message box \"" + m.text + "\"");
   for (Button offered : m.buttons) {
     if (offered == b) return b;
