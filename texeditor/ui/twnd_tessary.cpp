@@ -37,6 +37,8 @@
 #include "texeditor/ui/controls/zyn_edit.h"
 #include "texeditor/ui/picture_panel.h"
 #include "texeditor/ui/program_resources.h"
+#include "texeditor/ui/props/twnd_newimage.h"
+#include "texeditor/ui/props/twnd_txdproperties.h"
 #include "texeditor/ui/size_grip.h"
 #include "texeditor/ui/text_ids.h"
 #include "texeditor/ui/txd_list_delegate.h"
@@ -376,6 +378,8 @@ void Twnd_tessary::CreateMenus() {
 }
 
 void Twnd_tessary::CreateDialogs() {
+  wnd_txdproperties = new Twnd_txdproperties(this);
+  wnd_newimage = new Twnd_newimage(this);
   // Files dropped from a file manager anywhere on the window.
   Zyn_dragdrop1 = new controls::TZyn_dragdrop(this);
   Zyn_dragdrop1->setObjectName("Zyn_dragdrop1");
@@ -535,6 +539,22 @@ void Twnd_tessary::SetEditingEnabled(bool on) {
                                                      btn_properties, btn_zoomin, btn_zoomout, lt, btn_view_image,
                                                      btn_view_alpha, btn_view_alphamix, gameid})
     w->setEnabled(on);
+}
+
+void Twnd_tessary::appendlistrow() { TxdList->addItem(QString::number(TxdList->count())); }
+
+void Twnd_tessary::clearlist() { TxdList->clear(); }
+
+void Twnd_tessary::repaintlist() {
+  thumbnails_.clear();
+  TxdList->viewport()->update();
+}
+
+void Twnd_tessary::selectrow(int index) { TxdList->setCurrentRow(index); }
+
+void Twnd_tessary::settxdpath(const std::string& path) {
+  txdpath_ = path;
+  txdcomplete_ = true;
 }
 
 void Twnd_tessary::enableediting() {

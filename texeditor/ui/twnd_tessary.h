@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "texeditor/txd/txd_image_pack.h"
+#include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/thumbnail_cache.h"
 
 class QAction;
@@ -42,10 +43,12 @@ class TSplitter;
 namespace tessary {
 
 class TPicturePanel;
+class Twnd_newimage;
+class Twnd_txdproperties;
 class TSizeGrip;
 class TxdListDelegate;
 
-class Twnd_tessary : public QMainWindow {
+class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   Q_OBJECT
  public:
   // `arguments` are the program's command-line arguments after its name.
@@ -54,14 +57,14 @@ class Twnd_tessary : public QMainWindow {
 
   // --- The dictionary and the state the commands of the program share ---
   // The textures in list order; line i of the texture list shows images()[i].
-  std::vector<std::unique_ptr<txd::Ttxdimagepack>>& images() { return images_; }
+  std::vector<std::unique_ptr<txd::Ttxdimagepack>>& images() override { return images_; }
   int imagecount() const { return static_cast<int>(images_.size()); }
   bool filechanged() const { return filechanged_; }
   bool busy() const { return busy_; }
   const std::string& txdpath() const { return txdpath_; }
   int viewmode() const { return viewmode_; }
   // The selected line of the texture list, or -1.
-  int selectedindex() const;
+  int selectedindex() const override;
 
   // --- Operations other parts of the program call ---
   // Opens a dictionary; `fromimg` when it was taken out of the open IMG
@@ -73,11 +76,11 @@ class Twnd_tessary : public QMainWindow {
   // still marked changed.
   bool SaveTxdFile(const std::string& path);
   // Marks the dictionary changed and repaints the texture list.
-  void filehaschanged();
+  void filehaschanged() override;
   // Shows the selected texture in the view.
-  void TxdListClick();
+  void TxdListClick() override;
   // Enables the editing controls and shows the file name in the caption.
-  void enableediting();
+  void enableediting() override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -129,13 +132,19 @@ class Twnd_tessary : public QMainWindow {
   void Debuginfo1Click();
   // Asks whether to save changed work first. False when the user cancels or
   // the changes could not be saved, so that what follows must not go on.
-  bool SaveChangesFirst();
+  bool SaveChangesFirst() override;
   void SetCaptionFor(const std::string& path);
   // The texture list's first width for lines of this height.
   int ListWidthFor(int itemheight) const;
   // The controls that only work on an open dictionary.
   void SetEditingEnabled(bool on);
-  void SelectGameItem(std::uint32_t version);
+  void SelectGameItem(std::uint32_t version) override;
+  // The texture list as the image commands change it.
+  void appendlistrow() override;
+  void clearlist() override;
+  void repaintlist() override;
+  void selectrow(int index) override;
+  void settxdpath(const std::string& path) override;
 
   // --- Commands that the other parts of the program fill in ---
   void CreatenewTXD1Click();
@@ -190,6 +199,8 @@ class Twnd_tessary : public QMainWindow {
   TThumbnailCache thumbnails_;
 
   // --- Components ---
+  Twnd_txdproperties* wnd_txdproperties;
+  Twnd_newimage* wnd_newimage;
   QMenuBar* MainMenu1;
   QWidget* imgpanel;
   TPicturePanel* Panel5;

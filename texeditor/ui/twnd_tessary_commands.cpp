@@ -1,5 +1,5 @@
 // Commands of the window whose work other parts of the program bring: the
-// texture commands, the IMG archive panel, the batch converter, the
+// texture export, import and list commands, the IMG archive panel, the batch converter, the
 // templates windows. Until then they do nothing.
 
 #include <QMenu>
@@ -9,6 +9,8 @@
 #include "platform/widgets/splitter.h"
 #include "texeditor/ui/about/tessary_about.h"
 #include "texeditor/ui/about/twnd_vorn_about.h"
+#include "texeditor/ui/props/image_properties_command.h"
+#include "texeditor/ui/props/new_image_command.h"
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
@@ -29,11 +31,11 @@ void Twnd_tessary::DXTdll1Click() {
   dxt::about(&text, 0);
 }
 
-void Twnd_tessary::CreatenewTXD1Click() {}
+void Twnd_tessary::CreatenewTXD1Click() { CreateNewDictionary(*wnd_newimage, *this); }
 void Twnd_tessary::UVFlip1Click() {}
 void Twnd_tessary::Batchconvert1Click() {}
 void Twnd_tessary::Dffcheck1Click() {}
-void Twnd_tessary::New1Click() {}
+void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
 void Twnd_tessary::BMP1Click() {}
 void Twnd_tessary::TGA1Click() {}
 void Twnd_tessary::PNG1Click() {}
@@ -43,7 +45,7 @@ void Twnd_tessary::Exportalltexturestopngimages1Click() {}
 void Twnd_tessary::Decompressallimages1Click() {}
 void Twnd_tessary::Compressallimages1Click() {}
 void Twnd_tessary::renamealphastobeZmodelercompatible1Click() {}
-void Twnd_tessary::btn_propertiesClick() {}
+void Twnd_tessary::btn_propertiesClick() { ShowImageProperties(*wnd_txdproperties, *this); }
 void Twnd_tessary::btn_deleteClick() {}
 void Twnd_tessary::btn_duplicateClick() {}
 void Twnd_tessary::Insertimagefromtemplate1Click() {}

@@ -1,0 +1,142 @@
+#include "texeditor/ui/props/image_properties_command.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/dialogs/dialogs.h"
+#include "platform/texts/texts.h"
+#include "texeditor/imageio/image_export.h"
+#include "texeditor/imageio/image_import.h"
+#include "texeditor/imaging/temp_dir.h"
+#include "texeditor/ui/props/image_command_host.h"
+#include "texeditor/ui/props/props_resources.h"
+#include "texeditor/ui/props/twnd_txdproperties.h"
+
+namespace tessary {
+namespace {
+
+// The TGA file of one recompression: created empty with a fresh name in the
+// user's private temporary folder (so neither another user nor a second
+// running copy can read or replace it), removed when the step ends.
+class TempTgaFile {
+ public:
+  TempTgaFile() {
+    std::string name = imaging::gettempdir() + "tessary-XXXXXX.tga";
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0) texts::raise(texts::FileCreateError, {name, std::strerror(errno)});
+    ::close(fd);
+    path = name;
+  }
+  ~TempTgaFile() {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+  TempTgaFile(const TempTgaFile&) = delete;
+  TempTgaFile& operator=(const TempTgaFile&) = delete;
+
+  std::string path;
+};
+
+// Everything the properties may change of a texture, to put back when the
+// recompression fails.
+class SavedTexture {
+ public:
+  explicit SavedTexture(const txd::Ttxdimagepack& t)
+      : texturename_(t.texturename),
+        alphaname_(t.alphaname),
+        hasalpha_(t.hasalpha),
+        mipmapcount_(t.mipmapcount),
+        dxt_(t.dxt),
+        bitmap_(t.bitmap),
+        palette_(t.palette),
+        dxtdata_(t.dxtdata.data()),
+        position_(t.dxtdata.position()) {}
+  void restore(txd::Ttxdimagepack& t) const {
+    t.texturename = texturename_;
+    t.alphaname = alphaname_;
+    t.hasalpha = hasalpha_;
+    t.mipmapcount = mipmapcount_;
+    t.dxt = dxt_;
+    t.bitmap = bitmap_;
+    t.palette = palette_;
+    t.dxtdata.data() = dxtdata_;
+    t.dxtdata.seek(position_);
+  }
+
+ private:
+  const std::string texturename_;
+  const std::string alphaname_;
+  const std::uint8_t hasalpha_;
+  const std::uint8_t mipmapcount_;
+  const std::uint8_t dxt_;
+  const bitmap::Bitmap bitmap_;
+  const std::array<std::uint8_t, 1024> palette_;
+  const std::vector<std::uint8_t> dxtdata_;
+  const std::size_t position_;
+};
+
+// Writes the texture's current pixels (colour and alpha) to a TGA file and
+// reads them back as a 32-bit picture, which the import compresses into the
+// texture's kind. False when the import refused the file.
+bool Recompress(txd::Ttxdimagepack& texture) {
+  TempTgaFile file;
+  imageio::exporttga(texture, file.path);
+  texture.bitmap.setPixelFormat(bitmap::PixelFormat::Bit32);
+  // A refusal of the import leaves no compressed data behind, which tells
+  // it apart from a success.
+  texture.dxtdata.data().clear();
+  texture.dxtdata.seek(0);
+  imageio::importtga(texture, file.path);
+  return texture.dxtdata.size() != 0;
+}
+
+}  // namespace
+
+TxdPropertiesChoice propertieschoice(const Twnd_txdproperties& window) {
+  return {window.TextureName(), window.AlphaName(), window.AlphaUsed(), window.Kind(), window.MipmapCount()};
+}
+
+bool applytxdproperties(txd::Ttxdimagepack& texture, const TxdPropertiesChoice& choice) {
+  const SavedTexture before(texture);
+  const bool changed = choice.kind != texture.dxt;
+  texture.texturename = choice.texturename;
+  texture.alphaname = choice.alphaname;
+  texture.mipmapcount = static_cast<std::uint8_t>(choice.mipmapcount);
+  texture.hasalpha = choice.alphaused ? 1 : 0;
+  texture.dxt = choice.kind;
+  // A change to none needs nothing more: the pixels are held decoded and
+  // are written uncompressed.
+  if (!changed || choice.kind == 0) return true;
+  try {
+    if (Recompress(texture)) return true;
+  } catch (...) {
+    before.restore(texture);
+    throw;
+  }
+  before.restore(texture);
+  return false;
+}
+
+void ShowImageProperties(Twnd_txdproperties& window, TImageCommandHost& host) {
+  const int index = host.selectedindex();
+  auto& images = host.images();
+  if (index < 0 || index >= static_cast<int>(images.size())) return;
+  txd::Ttxdimagepack& texture = *images[static_cast<std::size_t>(index)];
+  window.Fill(texture);
+  if (window.exec() == QDialog::Accepted) {
+    host.filehaschanged();
+    if (!applytxdproperties(texture, propertieschoice(window)))
+      dialogs::current().error(PropsText(TextRecompressFailed));
+  }
+  host.repaintlist();
+  host.TxdListClick();
+}
+
+}  // namespace tessary
