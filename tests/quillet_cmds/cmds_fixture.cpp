@@ -63,7 +63,7 @@ std::string CmdsTest::readText(const std::string& fileName) {
 
 bool CmdsTest::exists(const std::string& fileName) { return QFile::exists(QString::fromStdString(path(fileName))); }
 
-quillet::TfrmQuillet& CmdsTest::open(const std::string& gxtPath) { return start(QString::fromStdString(gxtPath)); }
+quillet_test::QuilletWindow& CmdsTest::open(const std::string& gxtPath) { return start(QString::fromStdString(gxtPath)); }
 
 void CmdsTest::onMatchDialog(std::function<void(quillet::TfrmMatch&)> f) {
   auto poll = std::make_shared<std::function<void()>>();
@@ -80,14 +80,14 @@ void CmdsTest::onMatchDialog(std::function<void(quillet::TfrmMatch&)> f) {
 }
 
 int CmdsTest::entryRow(const std::string& name) {
-  for (int i = 0; i < w_->lstEntries->rowCount(); ++i)
-    if (w_->lstEntries->row(i)->entry()->Hash() == gxt::EntryHash(name)) return i;
+  for (int i = 0; i < ui_->lstEntries->rowCount(); ++i)
+    if (ui_->lstEntries->row(i)->entry()->Hash() == gxt::EntryHash(name)) return i;
   return -1;
 }
 
 std::vector<std::string> CmdsTest::tableTexts() {
   std::vector<std::string> out;
-  for (int i = 0; i < w_->lstTables->rowCount(); ++i) out.push_back(codepage::fromQString(w_->lstTables->row(i)->text(0)));
+  for (int i = 0; i < ui_->lstTables->rowCount(); ++i) out.push_back(codepage::fromQString(ui_->lstTables->row(i)->text(0)));
   return out;
 }
 

@@ -27,7 +27,7 @@ class CmdsTest : public quillet_test::WindowTest {
   bool exists(const std::string& fileName);
 
   // Opens the file through the command line of a new window.
-  quillet::TfrmQuillet& open(const std::string& gxtPath);
+  quillet_test::QuilletWindow& open(const std::string& gxtPath);
   // Runs `f` on the String List Match dialog the next time it is shown
   // modally (checked between events, so the handler runs inside its loop).
   void onMatchDialog(std::function<void(quillet::TfrmMatch&)> f);

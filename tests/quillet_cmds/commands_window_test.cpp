@@ -18,16 +18,16 @@
 namespace quillet_cmds_test {
 namespace {
 
-using quillet::TfrmQuillet;
+using quillet_test::QuilletWindow;
 using V = std::vector<std::string>;
 
 std::string key(const std::string& name) { return gxt::HashToText(gxt::EntryHash(name)); }
 
 TEST_F(CmdsTest, TableAddPromptsAndAppendsTheNormalisedName) {
-  TfrmQuillet& w = open(writeFile("t.gxt", {{"MAIN", {"MAIN"}, true}, {"INTRO", {"INT1_A"}}}));
+  QuilletWindow& w = open(writeFile("t.gxt", {{"MAIN", {"MAIN"}, true}, {"INTRO", {"INT1_A"}}}));
   dialogs_.answerInput(std::nullopt);
   w.actTableAdd->trigger();
-  EXPECT_FALSE(w.FModified);
+  EXPECT_FALSE(w.modified());
   w.lstTables->row(1)->setSelected(true);
   dialogs_.answerInput("verylongname");
   w.actTableAdd->trigger();
@@ -36,13 +36,13 @@ TEST_F(CmdsTest, TableAddPromptsAndAppendsTheNormalisedName) {
   EXPECT_EQ(tableTexts(), (V{"MAIN", "INTRO", "VERYLONG"}));
   EXPECT_EQ(w.lstTables->selectedRows(), (QList<quillet::TListItem*>{w.lstTables->row(0)}));
   EXPECT_EQ(w.lstEntries->rowCount(), 1);  // the first table's entries
-  EXPECT_TRUE(w.FModified);
+  EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
-  EXPECT_FALSE(w.FNames);  // tables leave the names file alone
+  EXPECT_FALSE(w.window->FNames);  // tables leave the names file alone
 }
 
 TEST_F(CmdsTest, TableDeleteRefusesEachSelectedMainTable) {
-  TfrmQuillet& w = open(writeFile("d.gxt", {{"MAIN", {"MAIN"}, true},
+  QuilletWindow& w = open(writeFile("d.gxt", {{"MAIN", {"MAIN"}, true},
                                             {"ONE", {"A"}},
                                             {"MAIN2", {"B"}, true},
                                             {"TWO", {"C"}},
@@ -51,7 +51,7 @@ TEST_F(CmdsTest, TableDeleteRefusesEachSelectedMainTable) {
   w.lstTables->row(4)->setSelected(false);
   dialogs_.answer(dialogs::Button::No);
   w.actTableDelete->trigger();
-  EXPECT_EQ(w.FGXTFile->Count(), 5);
+  EXPECT_EQ(w.window->FGXTFile->Count(), 5);
 
   dialogs_.clear();
   dialogs_.answer(dialogs::Button::Yes);
@@ -62,18 +62,18 @@ TEST_F(CmdsTest, TableDeleteRefusesEachSelectedMainTable) {
                                "error:" + en(TextId::MainTableRefused), "error:" + en(TextId::MainTableRefused)}));
   EXPECT_EQ(dialogs_.shown()[0].message.buttons, (std::vector<dialogs::Button>{dialogs::Button::Yes, dialogs::Button::No}));
   EXPECT_EQ(tableTexts(), (V{"MAIN", "MAIN2", "KEEP"}));
-  EXPECT_EQ(w.FGXTFile->Count(), 3);
-  EXPECT_EQ(w.FGXTFile->Tables(2)->Name(), "KEEP");
+  EXPECT_EQ(w.window->FGXTFile->Count(), 3);
+  EXPECT_EQ(w.window->FGXTFile->Tables(2)->Name(), "KEEP");
   // The main rows stay selected; two tables selected list no entries.
   EXPECT_TRUE(w.lstTables->row(0)->isSelected());
   EXPECT_TRUE(w.lstTables->row(1)->isSelected());
   EXPECT_FALSE(w.lstTables->row(2)->isSelected());
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
-  EXPECT_TRUE(w.FModified);
+  EXPECT_TRUE(w.modified());
 }
 
 TEST_F(CmdsTest, TableDeleteOfEverythingLeavesNoSelection) {
-  TfrmQuillet& w = open(writeFile("all.gxt", {{"ONE", {"A"}}, {"TWO", {"B"}}}));
+  QuilletWindow& w = open(writeFile("all.gxt", {{"ONE", {"A"}}, {"TWO", {"B"}}}));
   w.lstTables->selectAll();
   dialogs_.answer(dialogs::Button::Yes);
   w.actTableDelete->trigger();
@@ -88,42 +88,43 @@ TEST_F(CmdsTest, TableRenameFromTheMenuShowsTheNormalisedName) {
   std::string gxt = writeFile("r.gxt", {{"MAIN", {"MAIN"}, true}, {"OLD", {"A"}}});
   writeText("r.ini", "");
   open(gxt);
-  selectRows(w_->lstTables, {1});
+  selectRows(ui_->lstTables, {1});
   dialogs_.answerInput("intro");
-  w_->actTableRename->trigger();
+  ui_->actTableRename->trigger();
   EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::RenameTable) + "|" + en(TextId::EnterTableName) + "|OLD"});
   EXPECT_EQ(tableTexts(), (V{"MAIN", "INTRO"}));
   EXPECT_EQ(w_->FGXTFile->Tables(1)->Name(), "INTRO");
   EXPECT_TRUE(w_->FGXTFile->Tables(0)->IsMain());
   EXPECT_TRUE(w_->FNames->ReadSections().empty());
   // The same name again still counts as a change.
-  w_->FModified = false;
+  ui_->actFileSave->trigger();
+  ASSERT_FALSE(ui_->modified());
   dialogs_.answerInput("INTRO");
-  w_->actTableRename->trigger();
-  EXPECT_TRUE(w_->FModified);
+  ui_->actTableRename->trigger();
+  EXPECT_TRUE(ui_->modified());
 }
 
 TEST_F(CmdsTest, EntryAddAppendsSelectsAndRemembers) {
   std::string gxt = writeFile("a.gxt", {{"MAIN", {"NEWENTRY", "ZZZ", "AAA"}, true}});
   writeText("a.ini", "");
   open(gxt);
-  emit w_->lstEntries->header()->sectionClicked(1);  // sorted by value
+  emit ui_->lstEntries->header()->sectionClicked(1);  // sorted by value
   dialogs_.answerInput("intro");
-  w_->actEntryAdd->trigger();
+  ui_->actEntryAdd->trigger();
   EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::InsertEntry) + "|" + en(TextId::EnterEntryName) + "|NEWENTRY"});
-  ASSERT_EQ(w_->lstEntries->rowCount(), 4);
-  quillet::TListItem* last = w_->lstEntries->row(3);
+  ASSERT_EQ(ui_->lstEntries->rowCount(), 4);
+  quillet::TListItem* last = ui_->lstEntries->row(3);
   EXPECT_EQ(last->text(0), "INTRO");
   EXPECT_EQ(last->text(1), "");
-  EXPECT_EQ(w_->lstEntries->selectedRows(), (QList<quillet::TListItem*>{last}));
-  EXPECT_EQ(w_->memText->toPlainText(), "");
-  EXPECT_EQ(w_->StatusPanelText(0).toStdString(), key("INTRO"));
+  EXPECT_EQ(ui_->lstEntries->selectedRows(), (QList<quillet::TListItem*>{last}));
+  EXPECT_EQ(ui_->memText->toPlainText(), "");
+  EXPECT_EQ(ui_->StatusPanelText(0).toStdString(), key("INTRO"));
   EXPECT_EQ(w_->FNames->ReadString("MAIN", key("INTRO")), "INTRO");
-  EXPECT_TRUE(w_->FModified);
+  EXPECT_TRUE(ui_->modified());
 }
 
 TEST_F(CmdsTest, EntryAddOfAPresentHashIsRefusedWithTheNameAsTyped) {
-  TfrmQuillet& w = open(writeFile("dup.gxt", {{"MAIN", {"NEWENTRY"}, true}}));
+  QuilletWindow& w = open(writeFile("dup.gxt", {{"MAIN", {"NEWENTRY"}, true}}));
   for (const char* typed : {"newentry", "NEWENTRYX"}) {
     dialogs_.clear();
     dialogs_.answerInput(typed);
@@ -133,8 +134,8 @@ TEST_F(CmdsTest, EntryAddOfAPresentHashIsRefusedWithTheNameAsTyped) {
                                  "error:" + texts::format(en(TextId::EntryExists), {typed})}));
   }
   EXPECT_EQ(w.lstEntries->rowCount(), 1);
-  EXPECT_FALSE(w.FModified);
-  EXPECT_FALSE(w.FNames);
+  EXPECT_FALSE(w.modified());
+  EXPECT_FALSE(w.window->FNames);
 }
 
 TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
@@ -143,8 +144,8 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   std::string ini = "[MAIN]\r\n";
   for (const auto& n : names) ini += key(n) + "=" + n + "\r\n";
   writeText("del.ini", ini);
-  TfrmQuillet& w = open(gxt);
-  gxt::TGXTTable* table = w.FGXTFile->Tables(0);
+  QuilletWindow& w = open(gxt);
+  gxt::TGXTTable* table = w.window->FGXTFile->Tables(0);
   // The rows at model positions 2, 5 and 7, selected in a list sorted
   // descending by name, so that row order and model order differ.
   emit w.lstEntries->header()->sectionClicked(0);
@@ -161,8 +162,8 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   EXPECT_EQ(left, kept);
   EXPECT_EQ(w.lstEntries->rowCount(), 6);
   EXPECT_EQ(w.lstEntries->selectedCount(), 1);
-  for (const auto& n : doomed) EXPECT_FALSE(w.FNames->ReadString("MAIN", key(n))) << n;
-  for (const auto& n : kept) EXPECT_TRUE(w.FNames->ReadString("MAIN", key(n))) << n;
+  for (const auto& n : doomed) EXPECT_FALSE(w.window->FNames->ReadString("MAIN", key(n))) << n;
+  for (const auto& n : kept) EXPECT_TRUE(w.window->FNames->ReadString("MAIN", key(n))) << n;
 
   // Deleting every entry leaves an empty list without a selection.
   w.lstEntries->selectAll();
@@ -172,49 +173,42 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
   EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.actEntryDelete->isEnabled());
-  EXPECT_EQ(w.FNames->ReadSection("MAIN"), V{});
-  EXPECT_TRUE(w.FNames->SectionExists("MAIN"));
+  EXPECT_EQ(w.window->FNames->ReadSection("MAIN"), V{});
+  EXPECT_TRUE(w.window->FNames->SectionExists("MAIN"));
 }
 
 TEST_F(CmdsTest, EntryRenameKeepsTheNamesFileInStep) {
   std::string gxt = writeFile("ren.gxt", {{"MAIN", {"OLDNAME"}, true}});
   writeText("ren.ini", "[MAIN]\r\n" + key("OLDNAME") + "=OLDNAME\r\n");
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   dialogs_.answerInput("intro_longer");
   w.actEntryRename->trigger();
   EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::RenameEntry) + "|" + en(TextId::EnterEntryName) + "|OLDNAME"});
   EXPECT_EQ(w.lstEntries->row(0)->text(0), "INTRO_LO");
-  EXPECT_EQ(w.FGXTFile->Tables(0)->Entries(0)->Hash(), gxt::EntryHash("INTRO_LO"));
+  EXPECT_EQ(w.window->FGXTFile->Tables(0)->Entries(0)->Hash(), gxt::EntryHash("INTRO_LO"));
   EXPECT_EQ(w.StatusPanelText(0).toStdString(), key("INTRO_LO"));
-  EXPECT_EQ(w.FNames->ReadSection("MAIN"), V{key("INTRO_LO")});
-  EXPECT_EQ(w.FNames->ReadString("MAIN", key("INTRO_LO")), "INTRO_LO");
+  EXPECT_EQ(w.window->FNames->ReadSection("MAIN"), V{key("INTRO_LO")});
+  EXPECT_EQ(w.window->FNames->ReadString("MAIN", key("INTRO_LO")), "INTRO_LO");
 
   // Its own name again: neither the hash nor the key changes; still a change.
-  w.FModified = false;
+  w.actFileSave->trigger();
+  ASSERT_FALSE(w.modified());
   dialogs_.answerInput("INTRO_LO");
   w.actEntryRename->trigger();
-  EXPECT_EQ(w.FGXTFile->Tables(0)->Entries(0)->Hash(), gxt::EntryHash("INTRO_LO"));
-  EXPECT_EQ(w.FNames->ReadSection("MAIN"), V{key("INTRO_LO")});
-  EXPECT_TRUE(w.FModified);
+  EXPECT_EQ(w.window->FGXTFile->Tables(0)->Entries(0)->Hash(), gxt::EntryHash("INTRO_LO"));
+  EXPECT_EQ(w.window->FNames->ReadSection("MAIN"), V{key("INTRO_LO")});
+  EXPECT_TRUE(w.modified());
 }
 
 // Edits in place go through the list's own editor: Enter commits, and the
 // row shows what the command made of the text.
 TEST_F(CmdsTest, InPlaceEditsRenameTablesAndTheOneSelectedEntry) {
-  TfrmQuillet& w = open(writeFile("ip.gxt", {{"MAIN", {"AAA", "BBB"}, true}, {"OLD", {"C"}}}));
-  auto editRow = [&](quillet::TListView* list, int row, const QString& text) {
-    list->editItem(list->row(row), 0);
-    auto* line = list->findChild<QLineEdit*>();
-    ASSERT_TRUE(line);
-    line->setText(text);
-    QTest::keyClick(line, Qt::Key_Return);
-    QCoreApplication::processEvents();  // the editor commits through a queued call
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // and goes
-  };
+  QuilletWindow& w = open(writeFile("ip.gxt", {{"MAIN", {"AAA", "BBB"}, true}, {"OLD", {"C"}}}));
+  const auto editRow = &QuilletWindow::renameInPlace;
   editRow(w.lstTables, 1, "renamed_table");
   EXPECT_EQ(w.lstTables->row(1)->text(0), "RENAMED_");
-  EXPECT_EQ(w.FGXTFile->Tables(1)->Name(), "RENAMED_");
-  EXPECT_TRUE(w.FModified);
+  EXPECT_EQ(w.window->FGXTFile->Tables(1)->Name(), "RENAMED_");
+  EXPECT_TRUE(w.modified());
 
   selectRows(w.lstTables, {0});
   selectRows(w.lstEntries, {0, 1});
@@ -231,7 +225,7 @@ TEST_F(CmdsTest, InPlaceEditsRenameTablesAndTheOneSelectedEntry) {
 }
 
 TEST_F(CmdsTest, InsertAndDeleteKeysRunTheCommandsOnlyWhenUnmodifiedAndEnabled) {
-  TfrmQuillet& w = open(writeFile("k.gxt", {{"MAIN", {"AAA"}, true}, {"TWO", {"B"}}}));
+  QuilletWindow& w = open(writeFile("k.gxt", {{"MAIN", {"AAA"}, true}, {"TWO", {"B"}}}));
   // Insert in the table list: the add prompt, cancelled.
   dialogs_.answerInput(std::nullopt);
   QTest::keyClick(w.lstTables, Qt::Key_Insert);
@@ -252,7 +246,7 @@ TEST_F(CmdsTest, InsertAndDeleteKeysRunTheCommandsOnlyWhenUnmodifiedAndEnabled) 
   w.lstTables->clearSelection();
   QTest::keyClick(w.lstTables, Qt::Key_Delete);
   EXPECT_EQ(shownDialogs().size(), 2u);
-  EXPECT_EQ(w.FGXTFile->Count(), 2);
+  EXPECT_EQ(w.window->FGXTFile->Count(), 2);
 }
 
 }  // namespace

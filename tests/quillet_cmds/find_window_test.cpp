@@ -14,14 +14,14 @@ namespace quillet_cmds_test {
 namespace {
 
 using quillet::TFindDialog;
-using quillet::TfrmQuillet;
+using quillet_test::QuilletWindow;
 using V = std::vector<std::string>;
 
-gxt::TGXTEntry* selectedEntry(TfrmQuillet& w) {
+gxt::TGXTEntry* selectedEntry(QuilletWindow& w) {
   auto* row = w.lstEntries->singleSelected();
   return row ? row->entry() : nullptr;
 }
-std::string selectedTable(TfrmQuillet& w) {
+std::string selectedTable(QuilletWindow& w) {
   auto* row = w.lstTables->singleSelected();
   return row ? codepage::fromQString(row->text(0)) : "<none>";
 }
@@ -29,18 +29,18 @@ std::string selectedTable(TfrmQuillet& w) {
 TEST_F(CmdsTest, FindNameGoesDownWithoutWrapAndRemembersTheName) {
   std::string gxt = writeFile("f.gxt", {{"MAIN", {"A"}, true}, {"T1", {"X", "MAIN"}}, {"T2", {"B"}}, {"T3", {"MAIN"}}});
   writeText("f.ini", "");
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   w.lstTables->clearSelection();
   w.dlgFindName->SetFindText("main");
   EXPECT_TRUE(w.actSearchNextName->isEnabled());
-  w.dlgFindNameFind();
+  w.window->dlgFindNameFind();
   EXPECT_EQ(selectedTable(w), "T1");
   ASSERT_TRUE(selectedEntry(w));
   EXPECT_EQ(selectedEntry(w)->Name(), "MAIN");  // listed as MAIN from now on
   EXPECT_EQ(w.lstEntries->singleSelected()->text(0), "MAIN");
   EXPECT_EQ(w.StatusPanelText(0), "7642DF2F");
-  EXPECT_EQ(w.FNames->ReadString("T1", "7642DF2F"), "MAIN");
-  EXPECT_FALSE(w.FModified);
+  EXPECT_EQ(w.window->FNames->ReadString("T1", "7642DF2F"), "MAIN");
+  EXPECT_FALSE(w.modified());
 
   w.actSearchNextName->trigger();
   EXPECT_EQ(selectedTable(w), "T3");
@@ -53,46 +53,46 @@ TEST_F(CmdsTest, FindNameGoesDownWithoutWrapAndRemembersTheName) {
 
 TEST_F(CmdsTest, FindNameUpAndStartRows) {
   std::string gxt = writeFile("u.gxt", {{"MAIN", {"A"}, true}, {"T1", {"MAIN"}}, {"T2", {"B"}}});
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   w.actEditRememberNames->setChecked(false);
   w.dlgFindName->SetFindText("MAIN");
   w.dlgFindName->SetOptions(w.dlgFindName->Options() & ~TFindDialog::Down);
   // Up with several tables selected searches the first row only.
   selectRows(w.lstTables, {1, 2});
   dialogs_.answer(dialogs::Button::Ok);
-  w.dlgFindNameFind();
+  w.window->dlgFindNameFind();
   EXPECT_EQ(shownDialogs(), V{"plain:" + en(TextId::EntryNotFound)});
   // Up from the last row reaches row 1; with the option off the entry keeps
   // its hexadecimal name.
   selectRows(w.lstTables, {2});
-  w.dlgFindNameFind();
+  w.window->dlgFindNameFind();
   EXPECT_EQ(selectedTable(w), "T1");
   EXPECT_EQ(w.lstEntries->singleSelected()->text(0), "7642DF2F");
-  EXPECT_FALSE(w.FNames);
+  EXPECT_FALSE(w.window->FNames);
   // Down from the last row searches that table only.
   w.dlgFindName->SetOptions(w.dlgFindName->Options() | TFindDialog::Down);
   selectRows(w.lstTables, {2});
   dialogs_.answer(dialogs::Button::Ok);
-  w.dlgFindNameFind();
+  w.window->dlgFindNameFind();
   EXPECT_EQ(shownDialogs().size(), 2u);
   // The text 7642DF2F is a name of its own, not the entry listed so.
   selectRows(w.lstTables, {0});
   w.dlgFindName->SetFindText("7642DF2F");
   dialogs_.answer(dialogs::Button::Ok);
-  w.dlgFindNameFind();
+  w.window->dlgFindNameFind();
   EXPECT_EQ(shownDialogs().size(), 3u);
 }
 
 TEST_F(CmdsTest, FindValueFindNextSkipsTheRestOfTheTable) {
   std::string gxt = writeFile("v.gxt", {{"MAIN", {"AAA", "BBB"}, true}, {"T1", {"CCC"}}});
-  TfrmQuillet& w = open(gxt);
-  gxt::TGXTTable* main = w.FGXTFile->Tables(0);
+  QuilletWindow& w = open(gxt);
+  gxt::TGXTTable* main = w.window->FGXTFile->Tables(0);
   main->Entries(0)->SetValue("a big car");
   main->Entries(1)->SetValue("another car");
-  w.FGXTFile->Tables(1)->Entries(0)->SetValue("CAR");
+  w.window->FGXTFile->Tables(1)->Entries(0)->SetValue("CAR");
   w.lstTables->clearSelection();
   w.dlgFindValue->SetFindText("car");
-  w.dlgFindValueFind();
+  w.window->dlgFindValueFind();
   EXPECT_EQ(selectedTable(w), "MAIN");
   EXPECT_EQ(selectedEntry(w), main->Entries(0));
   w.actSearchNextValue->trigger();
@@ -103,53 +103,53 @@ TEST_F(CmdsTest, FindValueFindNextSkipsTheRestOfTheTable) {
   // Whole word and match case.
   selectRows(w.lstTables, {0});
   w.dlgFindValue->SetOptions(TFindDialog::Down | TFindDialog::WholeWord);
-  w.dlgFindValueFind();
+  w.window->dlgFindValueFind();
   EXPECT_EQ(selectedTable(w), "T1");
   w.dlgFindValue->SetOptions(TFindDialog::Down | TFindDialog::WholeWord | TFindDialog::MatchCase);
   selectRows(w.lstTables, {0});
   dialogs_.answer(dialogs::Button::Ok);
-  w.dlgFindValueFind();
+  w.window->dlgFindValueFind();
   EXPECT_EQ(shownDialogs().size(), 2u);
 }
 
 TEST_F(CmdsTest, FindValueListsTheTableAnewAndFindNameKeepsIt) {
   std::string gxt = writeFile("o.gxt", {{"MAIN", {"AAA", "MAIN"}, true}});
-  TfrmQuillet& w = open(gxt);
-  w.FGXTFile->Tables(0)->Entries(0)->SetValue("x");
-  w.FGXTFile->Tables(0)->Entries(1)->SetValue("x");
+  QuilletWindow& w = open(gxt);
+  w.window->FGXTFile->Tables(0)->Entries(0)->SetValue("x");
+  w.window->FGXTFile->Tables(0)->Entries(1)->SetValue("x");
   // A sorted entry list: a name hit in the listed table keeps its order.
   emit w.lstEntries->header()->sectionClicked(0);
   emit w.lstEntries->header()->sectionClicked(0);
   quillet::TListItem* first = w.lstEntries->row(0);
   w.lstEntries->clearSelection();
   w.dlgFindName->SetFindText("MAIN");
-  w.dlgFindNameFind();
+  w.window->dlgFindNameFind();
   EXPECT_EQ(w.lstEntries->row(0), first);
   EXPECT_EQ(selectedEntry(w)->Name(), "MAIN");
   // A value hit lists the table again, in model order.
   w.dlgFindValue->SetFindText("x");
   w.lstEntries->clearSelection();
-  w.dlgFindValueFind();
+  w.window->dlgFindValueFind();
   EXPECT_NE(w.lstEntries->row(0), first);
-  EXPECT_EQ(w.lstEntries->row(0)->entry(), w.FGXTFile->Tables(0)->Entries(0));
+  EXPECT_EQ(w.lstEntries->row(0)->entry(), w.window->FGXTFile->Tables(0)->Entries(0));
 }
 
 TEST_F(CmdsTest, FindFollowsTheSortedTableList) {
   std::string gxt = writeFile("s.gxt", {{"AAA", {"MAIN"}, true}, {"MMM", {"X"}}, {"ZZZ", {"MAIN"}}});
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   emit w.lstTables->header()->sectionClicked(0);
   emit w.lstTables->header()->sectionClicked(0);  // descending: ZZZ, MMM, AAA
   EXPECT_EQ(tableTexts(), (V{"ZZZ", "MMM", "AAA"}));
   w.lstTables->clearSelection();
   w.dlgFindName->SetFindText("MAIN");
-  w.dlgFindNameFind();
+  w.window->dlgFindNameFind();
   EXPECT_EQ(selectedTable(w), "ZZZ");
   w.actSearchNextName->trigger();
   EXPECT_EQ(selectedTable(w), "AAA");
 }
 
 TEST_F(CmdsTest, FindInAFileWithoutTables) {
-  TfrmQuillet& w = open(writeFile("none.gxt", {}));
+  QuilletWindow& w = open(writeFile("none.gxt", {}));
   w.dlgFindName->SetFindText("MAIN");
   w.dlgFindValue->SetFindText("x");
   dialogs_.answer(dialogs::Button::Ok);

@@ -19,11 +19,11 @@ namespace quillet_cmds_test {
 namespace {
 
 using quillet::TfrmMatch;
-using quillet::TfrmQuillet;
+using quillet_test::QuilletWindow;
 
 std::string introKey() { return gxt::HashToText(gxt::EntryHash("INTRO")); }
 
-std::string entryName(TfrmQuillet& w, int row) {
+std::string entryName(QuilletWindow& w, int row) {
   return codepage::fromQString(w.lstEntries->row(row)->text(0));
 }
 
@@ -31,12 +31,12 @@ TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
   std::string gxt = writeFile("american.gxt", {{"MAIN", {"MAIN", "INTRO"}, true}});
   writeText("american.ini",
             "[main]\r\n7642df2f=main\r\nDEADBEEF=GONE\r\n" + introKey() + "=WRONG\r\n\r\n[NOSUCH]\r\n00000001=X\r\n");
-  TfrmQuillet& w = open(gxt);
-  ASSERT_TRUE(w.FNames);
+  QuilletWindow& w = open(gxt);
+  ASSERT_TRUE(w.window->FNames);
   EXPECT_EQ(entryName(w, entryRow("MAIN")), "MAIN");
   EXPECT_EQ(entryName(w, entryRow("INTRO")), introKey());  // a name of another hash is not applied
   EXPECT_TRUE(w.actSearchMatch->isEnabled());
-  EXPECT_FALSE(w.FModified);
+  EXPECT_FALSE(w.modified());
   // Nothing changed, yet the close writes the cleaned names file; the
   // lower-case key keeps its form.
   w.actFileClose->trigger();
@@ -49,12 +49,12 @@ TEST_F(CmdsTest, BadKeyFailsTheOpenWithTheConversionError) {
     writeText("bad.ini", "[MAIN]\r\n" + key + "=X\r\n");
     dialogs_.clear();
     dialogs_.answer(dialogs::Button::Ok);
-    TfrmQuillet& w = open(gxt);
+    QuilletWindow& w = open(gxt);
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"error:'$" + key + "' is not a valid integer value"});
-    EXPECT_TRUE(w.FFileName.isEmpty());
+    EXPECT_TRUE(w.window->FFileName.isEmpty());
     EXPECT_EQ(w.lstTables->rowCount(), 0);
-    EXPECT_TRUE(w.FGXTFile);
-    EXPECT_TRUE(w.FNames);  // kept from the open, as the failed open leaves it
+    EXPECT_TRUE(w.window->FGXTFile);
+    EXPECT_TRUE(w.window->FNames);  // kept from the open, as the failed open leaves it
   }
 }
 
@@ -64,14 +64,14 @@ TEST_F(CmdsTest, WithoutAFileNameNothingIsRemembered) {
   std::string gxt = writeFile("cut.gxt", {{"MAIN", {"MAIN"}, true}});
   QFile::resize(QString::fromStdString(gxt), 20);
   dialogs_.answer(dialogs::Button::Ok);
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   ASSERT_EQ(dialogs_.messageTexts().size(), 1u);
   dialogs_.answerInput("NEWTABLE");
   w.actTableAdd->trigger();
   dialogs_.answerInput("INTRO");
   w.actEntryAdd->trigger();
   EXPECT_EQ(w.lstEntries->rowCount(), 1);
-  EXPECT_FALSE(w.FNames);
+  EXPECT_FALSE(w.window->FNames);
   EXPECT_FALSE(w.actSearchMatch->isEnabled());
   EXPECT_FALSE(QFile::exists(".ini"));
 }
@@ -80,11 +80,11 @@ TEST_F(CmdsTest, OptionOffAtOpenLeavesTheNamesFileAlone) {
   std::string gxt = writeFile("off.gxt", {{"MAIN", {"MAIN"}, true}});
   writeText("off.ini", "[MAIN]\r\n7642DF2F=MAIN\r\n");
   start();
-  w_->actEditRememberNames->setChecked(false);
-  w_->dlgOpen->SetFileName(QString::fromStdString(gxt));
-  w_->actFileOpenAccept();
-  TfrmQuillet& w = *w_;
-  EXPECT_FALSE(w.FNames);
+  ui_->actEditRememberNames->setChecked(false);
+  dialogs_.answerOpen(std::vector<std::string>{gxt});
+  ui_->actFileOpen->trigger();
+  QuilletWindow& w = *ui_;
+  EXPECT_FALSE(w.window->FNames);
   EXPECT_EQ(entryName(w, 0), "7642DF2F");
   EXPECT_FALSE(w.actSearchMatch->isEnabled());
   // A name remembered with the option on creates the names object from the
@@ -92,21 +92,21 @@ TEST_F(CmdsTest, OptionOffAtOpenLeavesTheNamesFileAlone) {
   w.actEditRememberNames->setChecked(true);
   dialogs_.answerInput("intro");
   w.actEntryAdd->trigger();
-  ASSERT_TRUE(w.FNames);
+  ASSERT_TRUE(w.window->FNames);
   EXPECT_TRUE(w.actSearchMatch->isEnabled());
-  EXPECT_EQ(w.FNames->ReadString("MAIN", "7642DF2F"), "MAIN");
-  EXPECT_EQ(w.FNames->ReadString("MAIN", introKey()), "INTRO");
+  EXPECT_EQ(w.window->FNames->ReadString("MAIN", "7642DF2F"), "MAIN");
+  EXPECT_EQ(w.window->FNames->ReadString("MAIN", introKey()), "INTRO");
   EXPECT_EQ(readText("off.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n");  // disk changes only at save or close
 }
 
 TEST_F(CmdsTest, FirstEntryAddedCreatesTheNamesFileAtTheNextSave) {
   std::string gxt = writeFile("new.gxt", {{"MAIN", {"MAIN"}, true}});
-  TfrmQuillet& w = open(gxt);
-  EXPECT_FALSE(w.FNames);
+  QuilletWindow& w = open(gxt);
+  EXPECT_FALSE(w.window->FNames);
   dialogs_.answerInput("intro");
   w.actEntryAdd->trigger();
-  ASSERT_TRUE(w.FNames);
-  EXPECT_EQ(w.FNames->FileName(), path("new.ini"));
+  ASSERT_TRUE(w.window->FNames);
+  EXPECT_EQ(w.window->FNames->FileName(), path("new.ini"));
   EXPECT_FALSE(exists("new.ini"));
   w.actFileSave->trigger();
   EXPECT_EQ(readText("new.ini"), "[MAIN]\r\n" + introKey() + "=INTRO\r\n\r\n");
@@ -117,7 +117,7 @@ TEST_F(CmdsTest, FirstEntryAddedCreatesTheNamesFileAtTheNextSave) {
 TEST_F(CmdsTest, StringListMatchAppliesNamesAndShowsTheUnmatchedLinesAsTyped) {
   std::string gxt = writeFile("m.gxt", {{"MAIN", {"MAIN", "FEM_OK"}, true}, {"T1", {"INTRO"}}, {"T2", {"INTRO"}}});
   writeText("m.ini", "");
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   ASSERT_TRUE(w.actSearchMatch->isEnabled());
   // No table selected: nothing is listed again afterwards, and the status
   // bar keeps the last progress text.
@@ -143,16 +143,16 @@ TEST_F(CmdsTest, StringListMatchAppliesNamesAndShowsTheUnmatchedLinesAsTyped) {
   EXPECT_EQ(unmatchedShown, (QStringList{"NOSUCHNM", "  nosuch2 "}));
   // Three tables: the last step shows 67%.
   EXPECT_EQ(w.StatusPanelText(0), "67% complete");
-  gxt::TGXTTable* main = w.FGXTFile->Tables(0);
+  gxt::TGXTTable* main = w.window->FGXTFile->Tables(0);
   EXPECT_EQ(main->Entries(main->IndexOfName("MAIN"))->Name(), "MAIN");
   EXPECT_EQ(main->Entries(main->IndexOfName("FEM_OK"))->Name(), "FEM_OK");
   // INTRO went to the first table holding it only.
-  auto* t1 = w.FGXTFile->Tables(1);
-  auto* t2 = w.FGXTFile->Tables(2);
+  auto* t1 = w.window->FGXTFile->Tables(1);
+  auto* t2 = w.window->FGXTFile->Tables(2);
   EXPECT_EQ(t1->Entries(0)->Name(), "INTRO");
   EXPECT_EQ(t2->Entries(0)->Name(), introKey());
-  EXPECT_EQ(w.FNames->ReadSections(), (std::vector<std::string>{"MAIN", "T1"}));
-  EXPECT_FALSE(w.FModified);
+  EXPECT_EQ(w.window->FNames->ReadSections(), (std::vector<std::string>{"MAIN", "T1"}));
+  EXPECT_FALSE(w.modified());
   w.actFileClose->trigger();
   EXPECT_EQ(readText("m.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n" + gxt::HashToText(gxt::EntryHash("FEM_OK")) +
                                    "=FEM_OK\r\n\r\n[T1]\r\n" + introKey() + "=INTRO\r\n\r\n");
@@ -163,7 +163,7 @@ TEST_F(CmdsTest, StringListMatchProgressOfEightTablesAndAnswerNo) {
   for (int i = 1; i < 8; ++i) tables.push_back({"T" + std::to_string(i), {}});
   std::string gxt = writeFile("eight.gxt", tables);
   writeText("eight.ini", "");
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   w.lstTables->clearSelection();
   onMatchDialog([](TfrmMatch& d) {
     d.memStrings->setPlainText("NOSUCHNM");
@@ -178,7 +178,7 @@ TEST_F(CmdsTest, StringListMatchProgressOfEightTablesAndAnswerNo) {
 TEST_F(CmdsTest, StringListMatchEmptyListAsksNothingAndCancelDoesNothing) {
   std::string gxt = writeFile("e.gxt", {{"MAIN", {"MAIN", "INTRO"}, true}});
   writeText("e.ini", "");
-  TfrmQuillet& w = open(gxt);
+  QuilletWindow& w = open(gxt);
   w.lstEntries->row(1)->setSelected(true);  // two entries selected: the refresh selects the first alone
   onMatchDialog([](TfrmMatch& d) { d.actActionCancel->trigger(); });
   w.actSearchMatch->trigger();

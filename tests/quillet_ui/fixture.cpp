@@ -24,7 +24,7 @@ void WindowTest::TearDown() {
   test_support::setAtomicWriteFailure(false);
   if (w_) {
     // Let the window go without prompting for whatever the test left open.
-    w_->FModified = false;
+    ui_.reset();
     w_.reset();
   }
   EXPECT_TRUE(dialogs_.problems().empty()) << dialogs_.problems().front();
@@ -54,29 +54,25 @@ std::string WindowTest::writeSample(const std::string& fileName) {
 
 std::vector<std::uint8_t> WindowTest::bytesOf(const std::string& p) { return stream::readFile(p); }
 
-quillet::TfrmQuillet& WindowTest::start(std::optional<QString> file) {
+QuilletWindow& WindowTest::start(std::optional<QString> file) {
+  ui_.reset();
   w_ = std::make_unique<quillet::TfrmQuillet>(file);
   w_->show();
   QApplication::setActiveWindow(w_.get());
-  return *w_;
+  ui_ = std::make_unique<QuilletWindow>(*w_);
+  return *ui_;
 }
 
-void WindowTest::editValue(const QString& text) {
-  w_->memText->setFocus();
-  w_->memText->selectAll();
-  w_->memText->insertPlainText(text);
-  w_->lstEntries->setFocus();
-}
+void WindowTest::editValue(const QString& text) { ui_->editValue(text); }
 
 void WindowTest::selectRows(quillet::TListView* list, std::initializer_list<int> rows) {
-  list->clearSelection();
-  for (int r : rows) list->row(r)->setSelected(true);
+  QuilletWindow::selectRows(list, rows);
 }
 
 void WindowTest::selectEntry(const std::string& name) {
-  for (int i = 0; i < w_->lstEntries->rowCount(); ++i) {
-    if (w_->lstEntries->row(i)->entry()->Hash() == gxt::EntryHash(name)) {
-      selectRows(w_->lstEntries, {i});
+  for (int i = 0; i < ui_->lstEntries->rowCount(); ++i) {
+    if (ui_->lstEntries->row(i)->entry()->Hash() == gxt::EntryHash(name)) {
+      selectRows(ui_->lstEntries, {i});
       return;
     }
   }
@@ -85,8 +81,8 @@ void WindowTest::selectEntry(const std::string& name) {
 
 std::vector<std::string> WindowTest::entryTexts(int column) {
   std::vector<std::string> out;
-  for (int i = 0; i < w_->lstEntries->rowCount(); ++i) {
-    out.push_back(codepage::fromQString(w_->lstEntries->row(i)->text(column)));
+  for (int i = 0; i < ui_->lstEntries->rowCount(); ++i) {
+    out.push_back(codepage::fromQString(ui_->lstEntries->row(i)->text(column)));
   }
   return out;
 }

@@ -11,8 +11,7 @@
 
 #include "tests/quillet_ui/english_text.h"
 #include "tests/support/scripted_dialogs.h"
-#include "textedit/ui/list_view.h"
-#include "textedit/ui/tfrm_quillet.h"
+#include "tests/quillet_ui/window_driver.h"
 
 namespace quillet_test {
 
@@ -34,7 +33,7 @@ class WindowTest : public ::testing::Test {
   std::string path(const std::string& fileName) const;
 
   // Creates the window, optionally with a command-line file.
-  quillet::TfrmQuillet& start(std::optional<QString> file = std::nullopt);
+  QuilletWindow& start(std::optional<QString> file = std::nullopt);
   // Puts `text` into the value box as the user's edit and moves the focus
   // away, which stores it.
   void editValue(const QString& text);
@@ -48,6 +47,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<dialogs::ScriptedDialogs::Installed> installed_;
   QTemporaryDir dir_;
   std::unique_ptr<quillet::TfrmQuillet> w_;
+  std::unique_ptr<QuilletWindow> ui_;  // the components of w_
 };
 
 }  // namespace quillet_test

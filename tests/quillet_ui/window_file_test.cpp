@@ -16,7 +16,7 @@ namespace quillet_test {
 namespace {
 
 using dialogs::Button;
-using quillet::TfrmQuillet;
+using quillet_test::QuilletWindow;
 
 // The value of `entry` in the GXT file on disk.
 std::string valueOnDisk(const std::string& path, const std::string& table, const std::string& entry) {
@@ -48,10 +48,10 @@ TEST_P(ClosePrompt, AnswerDecidesWhatHappens) {
   const CloseCase& c = GetParam();
   std::string p = writeSample();
   std::vector<std::uint8_t> before = bytesOf(p);
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   editValue("Edited value");
-  ASSERT_TRUE(w.FModified);
+  ASSERT_TRUE(w.modified());
   ASSERT_TRUE(w.actFileSave->isEnabled());
 
   test_support::setAtomicWriteFailure(c.saveFails);
@@ -71,21 +71,21 @@ TEST_P(ClosePrompt, AnswerDecidesWhatHappens) {
   }
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), c.valueOnDisk);
   if (c.closed) {
-    EXPECT_EQ(w.FGXTFile, nullptr);
-    EXPECT_FALSE(w.FModified);
-    EXPECT_TRUE(w.FFileName.isEmpty());
+    EXPECT_EQ(w.window->FGXTFile, nullptr);
+    EXPECT_FALSE(w.modified());
+    EXPECT_TRUE(w.window->FFileName.isEmpty());
     EXPECT_EQ(w.lstTables->rowCount(), 0);
     EXPECT_EQ(w.lstEntries->rowCount(), 0);
     EXPECT_EQ(w.memText->toPlainText(), "");
     EXPECT_FALSE(w.actFileClose->isEnabled());
   } else {
-    EXPECT_EQ(w.FCloseAnswer, Button::Cancel);
-    ASSERT_NE(w.FGXTFile, nullptr);
-    EXPECT_TRUE(w.FModified);
-    EXPECT_EQ(w.FFileName.toStdString(), p);
+    EXPECT_EQ(w.window->FCloseAnswer, Button::Cancel);
+    ASSERT_NE(w.window->FGXTFile, nullptr);
+    EXPECT_TRUE(w.modified());
+    EXPECT_EQ(w.window->FFileName.toStdString(), p);
     EXPECT_EQ(w.lstTables->rowCount(), 2);
     EXPECT_TRUE(w.actFileSave->isEnabled());
-    EXPECT_EQ(w.FGXTFile->Tables(0)->Entries(w.FGXTFile->Tables(0)->IndexOfName("A_ONE"))->Value(), "Edited value");
+    EXPECT_EQ(w.window->FGXTFile->Tables(0)->Entries(w.window->FGXTFile->Tables(0)->IndexOfName("A_ONE"))->Value(), "Edited value");
     if (c.saveFails) EXPECT_EQ(bytesOf(p), before);  // the old file is intact
   }
 }
@@ -99,29 +99,29 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClosePrompt,
 
 TEST_F(WindowTest, WindowCloseCancelledStaysOpenThenSaveAllowsClosing) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   editValue("Changed");
   dialogs_.answer(Button::Cancel);
-  EXPECT_FALSE(w.close());
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(w.FModified);
+  EXPECT_FALSE(w.window->close());
+  EXPECT_TRUE(w.window->isVisible());
+  EXPECT_TRUE(w.modified());
 
   // A failed save started by the prompt keeps the window open as well.
   test_support::setAtomicWriteFailure(true);
   dialogs_.answer(Button::Yes);
   dialogs_.answer(Button::Ok);
-  EXPECT_FALSE(w.close());
+  EXPECT_FALSE(w.window->close());
   test_support::setAtomicWriteFailure(false);
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(w.FModified);
+  EXPECT_TRUE(w.window->isVisible());
+  EXPECT_TRUE(w.modified());
 
   w.actFileSave->trigger();
-  EXPECT_FALSE(w.FModified);
+  EXPECT_FALSE(w.modified());
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "Changed");
   w.actFileClose->trigger();  // no prompt now
-  EXPECT_EQ(w.FGXTFile, nullptr);
-  EXPECT_TRUE(w.close());
+  EXPECT_EQ(w.window->FGXTFile, nullptr);
+  EXPECT_TRUE(w.window->close());
   EXPECT_EQ(dialogs_.messageTexts(),
             (std::vector<std::string>{en(TextId::SaveChangesPrompt), en(TextId::SaveChangesPrompt),
                                       "Stream write error"}));
@@ -130,16 +130,16 @@ TEST_F(WindowTest, WindowCloseCancelledStaysOpenThenSaveAllowsClosing) {
 TEST_F(WindowTest, OpenOverChangedFileCancelledKeepsIt) {
   std::string first = writeSample("first.gxt");
   std::string second = writeSample("second.gxt");
-  TfrmQuillet& w = start(QString::fromStdString(first));
+  QuilletWindow& w = start(QString::fromStdString(first));
   selectEntry("A_ONE");
   editValue("Changed");
-  gxt::TGXTFile* model = w.FGXTFile.get();
+  gxt::TGXTFile* model = w.window->FGXTFile.get();
   dialogs_.answerOpen(std::vector<std::string>{second});
   dialogs_.answer(Button::Cancel);
   w.actFileOpen->trigger();
-  EXPECT_EQ(w.FGXTFile.get(), model);
-  EXPECT_TRUE(w.FModified);
-  EXPECT_EQ(w.FFileName.toStdString(), first);
+  EXPECT_EQ(w.window->FGXTFile.get(), model);
+  EXPECT_TRUE(w.modified());
+  EXPECT_EQ(w.window->FFileName.toStdString(), first);
   EXPECT_EQ(w.memText->toPlainText(), "Changed");
 }
 
@@ -147,7 +147,7 @@ TEST_F(WindowTest, OpenOverChangedFileCancelledKeepsIt) {
 // leaving the box stores the edit.
 TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   editValue("Saved edit");  // committed
   w.memText->setFocus();
@@ -155,7 +155,7 @@ TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
   QTest::keyClicks(w.memText, " more");
   EXPECT_EQ(w.memText->toPlainText(), "Saved edit more");
   QTest::keyClick(w.memText, Qt::Key_S, Qt::ControlModifier);  // Save through its shortcut
-  EXPECT_FALSE(w.FModified);
+  EXPECT_FALSE(w.modified());
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "Saved edit");
   EXPECT_FALSE(w.actFileSave->isEnabled());
 
@@ -164,7 +164,7 @@ TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
   EXPECT_EQ(w.memText->toPlainText(), "Saved edit more");
 
   w.lstEntries->setFocus();
-  EXPECT_TRUE(w.FModified);
+  EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
   EXPECT_EQ(w.lstEntries->singleSelected()->text(1), "Saved edit more");
 }
@@ -173,7 +173,7 @@ TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
 // entry that was selected, then shows the clicked one.
 TEST_F(WindowTest, ClickingAnotherEntryStoresTheEditFirst) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   auto* edited = w.lstEntries->singleSelected()->entry();
   w.memText->setFocus();
@@ -183,7 +183,7 @@ TEST_F(WindowTest, ClickingAnotherEntryStoresTheEditFirst) {
   QRect r = w.lstEntries->visualItemRect(w.lstEntries->row(other));
   QTest::mouseClick(w.lstEntries->viewport(), Qt::LeftButton, {}, r.center());
   EXPECT_EQ(edited->Value(), "Typed");
-  EXPECT_TRUE(w.FModified);
+  EXPECT_TRUE(w.modified());
   EXPECT_EQ(w.lstEntries->singleSelected(), w.lstEntries->row(other));
   EXPECT_EQ(w.memText->toPlainText().toStdString(),
             w.lstEntries->row(other)->entry()->Value());
@@ -191,14 +191,14 @@ TEST_F(WindowTest, ClickingAnotherEntryStoresTheEditFirst) {
 
 TEST_F(WindowTest, CaseOnlyChangeCountsAndUntouchedValueDoesNot) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   // Focus in and out without typing.
   selectEntry("A_ONE");
   w.memText->setFocus();
   w.lstEntries->setFocus();
-  EXPECT_FALSE(w.FModified);
+  EXPECT_FALSE(w.modified());
   editValue("FIRST VALUE");
-  EXPECT_TRUE(w.FModified);
+  EXPECT_TRUE(w.modified());
   EXPECT_EQ(w.lstEntries->singleSelected()->entry()->Value(), "FIRST VALUE");
 }
 
@@ -208,15 +208,17 @@ TEST_F(WindowTest, ValuesKeepTheirBytes) {
   std::string all;
   for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
   std::string p = writeGxt("bytes.gxt", {{"BYTES", {{"ALL", all}, {"CRLF", "line\r\nnext\rend"}}}});
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   for (int row = 0; row < 2; ++row) {
     selectRows(w.lstEntries, {row});
     w.memText->setFocus();
     w.lstEntries->setFocus();
   }
-  EXPECT_FALSE(w.FModified);
-  w.FModified = true;
-  w.actFileSave->setEnabled(true);
+  EXPECT_FALSE(w.modified());
+  // A change elsewhere makes the file savable; the values were only visited.
+  dialogs_.answerInput("OTHER");
+  w.actTableAdd->trigger();
+  ASSERT_TRUE(w.modified());
   w.actFileSave->trigger();
   EXPECT_EQ(valueOnDisk(p, "BYTES", "ALL"), all);
   EXPECT_EQ(valueOnDisk(p, "BYTES", "CRLF"), "line\r\nnext\rend");
@@ -224,9 +226,9 @@ TEST_F(WindowTest, ValuesKeepTheirBytes) {
 
 TEST_F(WindowTest, SavePutsEntriesInHashOrder) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   // Entries appended to the model, as an add leaves them: not in hash order.
-  gxt::TGXTTable* t = w.FGXTFile->Tables(0);
+  gxt::TGXTTable* t = w.window->FGXTFile->Tables(0);
   for (const char* name : {"ZULU", "YANKEE", "XRAY", "WHISKEY"}) t->AddEntry(name, name);
   selectRows(w.lstTables, {1});
   selectRows(w.lstTables, {0});
@@ -260,12 +262,12 @@ TEST_F(WindowTest, SavePutsEntriesInHashOrder) {
 TEST_F(WindowTest, SavingReadOnlyFileClearsTheAttribute) {
   std::string p = writeSample();
   ASSERT_EQ(::chmod(p.c_str(), 0444), 0);
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   editValue("Written anyway");
   w.actFileSave->trigger();
   EXPECT_TRUE(dialogs_.shown().empty());
-  EXPECT_FALSE(w.FModified);
+  EXPECT_FALSE(w.modified());
   struct stat st {};
   ASSERT_EQ(::stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
@@ -275,7 +277,7 @@ TEST_F(WindowTest, SavingReadOnlyFileClearsTheAttribute) {
 TEST_F(WindowTest, FailedSaveKeepsOldFileAndChanges) {
   std::string p = writeSample();
   std::vector<std::uint8_t> before = bytesOf(p);
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   editValue("Not written");
   test_support::setAtomicWriteFailure(true);
@@ -283,14 +285,14 @@ TEST_F(WindowTest, FailedSaveKeepsOldFileAndChanges) {
   w.actFileSave->trigger();
   test_support::setAtomicWriteFailure(false);
   EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{"Stream write error"});
-  EXPECT_TRUE(w.FModified);
+  EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
   EXPECT_EQ(bytesOf(p), before);
 }
 
 TEST_F(WindowTest, SaveAsPresetsNameAndWritesNameAsTyped) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   selectEntry("A_ONE");
   editValue("Copy");
   std::string target = path("copy");  // no extension
@@ -302,8 +304,8 @@ TEST_F(WindowTest, SaveAsPresetsNameAndWritesNameAsTyped) {
   EXPECT_EQ(r.filter, "GXT Files (*.gxt)|*.gxt|All Files (*.*)|*.*");
   EXPECT_TRUE(r.overwritePrompt);
   EXPECT_TRUE(r.defaultExt.empty());
-  EXPECT_EQ(w.FFileName.toStdString(), target);
-  EXPECT_FALSE(w.FModified);
+  EXPECT_EQ(w.window->FFileName.toStdString(), target);
+  EXPECT_FALSE(w.modified());
   EXPECT_EQ(valueOnDisk(target, "ALPHA", "A_ONE"), "Copy");
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "First value");
 }

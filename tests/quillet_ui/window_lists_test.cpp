@@ -17,11 +17,11 @@
 namespace quillet_test {
 namespace {
 
-using quillet::TfrmQuillet;
+using quillet_test::QuilletWindow;
 
 TEST_F(WindowTest, TwoTablesSelectedEmptyEntriesUntilOneIsDeselected) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   w.lstTables->row(1)->setSelected(true);  // Ctrl-click adds the second table
   EXPECT_EQ(w.lstTables->selectedCount(), 2);
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
@@ -41,7 +41,7 @@ TEST_F(WindowTest, TwoTablesSelectedEmptyEntriesUntilOneIsDeselected) {
 
 TEST_F(WindowTest, TwoEntriesSelectedDisableTheBoxUntilOneIsDeselected) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   w.lstEntries->row(1)->setSelected(true);
   EXPECT_EQ(w.lstEntries->selectedCount(), 2);
   EXPECT_FALSE(w.memText->isEnabled());
@@ -66,7 +66,7 @@ TEST_F(WindowTest, TwoEntriesSelectedDisableTheBoxUntilOneIsDeselected) {
 TEST_F(WindowTest, ColumnClicksSortByTheTagRule) {
   std::string p = writeGxt("sort.gxt", {{"T", {{"E1", "beta"}, {"E2", "Alpha"}, {"E3", "alphabet"}, {"E4", "_x"},
                                               {"E5", "Beta"}}}});
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   EXPECT_EQ(w.lstEntries->Tag, 100);
   EXPECT_EQ(w.lstTables->Tag, 100);
   QHeaderView* header = w.lstEntries->header();
@@ -100,32 +100,32 @@ TEST_F(WindowTest, ColumnClicksSortByTheTagRule) {
   EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
 
   // The model keeps its order; a refill shows it again.
-  EXPECT_EQ(w.FGXTFile->Tables(0)->Count(), 5);
+  EXPECT_EQ(w.window->FGXTFile->Tables(0)->Count(), 5);
   std::vector<std::string> modelValues;
-  for (int i = 0; i < 5; ++i) modelValues.push_back(w.FGXTFile->Tables(0)->Entries(i)->Value());
-  w.ShowEntries(w.lstTables->row(0));
+  for (int i = 0; i < 5; ++i) modelValues.push_back(w.window->FGXTFile->Tables(0)->Entries(i)->Value());
+  w.window->ShowEntries(w.lstTables->row(0));
   EXPECT_EQ(entryTexts(1), modelValues);
   EXPECT_EQ(w.lstEntries->Tag, 100);
 }
 
 TEST_F(WindowTest, FirstClickOnTableNameSortsAscending) {
   std::string p = writeGxt("tables.gxt", {{"MIDDLE", {}}, {"ZED", {}}, {"ABLE", {}}});
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   emit w.lstTables->header()->sectionClicked(0);
   EXPECT_EQ(w.lstTables->Tag, 0);
   EXPECT_EQ(w.lstTables->row(0)->text(0), "ABLE");
   EXPECT_EQ(w.lstTables->row(2)->text(0), "ZED");
-  EXPECT_EQ(w.ListViewCompare(w.lstTables, w.lstTables->row(0), w.lstTables->row(1)), -1);
+  EXPECT_EQ(w.window->ListViewCompare(w.lstTables, w.lstTables->row(0), w.lstTables->row(1)), -1);
 }
 
 TEST_F(WindowTest, MainTableIsDrawnBold) {
   std::string demo = path("demo.gxt");
   ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_SOURCE_DIR "/../../demo/demo.gxt"), QString::fromStdString(demo)));
-  TfrmQuillet& w = start(QString::fromStdString(demo));
+  QuilletWindow& w = start(QString::fromStdString(demo));
   ASSERT_GE(w.lstTables->rowCount(), 2);
   for (int i = 0; i < w.lstTables->rowCount(); ++i) {
     QStyleOptionViewItem option;
-    w.lstTablesCustomDrawItem(w.lstTables->row(i), option);
+    w.window->lstTablesCustomDrawItem(w.lstTables->row(i), option);
     EXPECT_EQ(option.font.bold(), w.lstTables->row(i)->table()->IsMain()) << i;
   }
   EXPECT_TRUE(w.lstTables->row(0)->table()->IsMain());
@@ -141,7 +141,7 @@ namespace {
 // Dragging the bars changes the panel's width and the table list's height,
 // within limits that leave both sides usable.
 TEST_F(WindowTest, SplittersResizeThePanelAndTheTableList) {
-  quillet::TfrmQuillet& w = start();
+  QuilletWindow& w = start();
   QTest::mousePress(w.SplitterV, Qt::LeftButton, {}, QPoint(1, 10));
   QTest::mouseMove(w.SplitterV, QPoint(41, 10));
   QTest::mouseRelease(w.SplitterV, Qt::LeftButton, {}, QPoint(41, 10));

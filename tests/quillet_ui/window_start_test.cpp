@@ -12,21 +12,21 @@
 namespace quillet_test {
 namespace {
 
-using quillet::TfrmQuillet;
+using quillet_test::QuilletWindow;
 
 // Every command the window enables from its state, with whether it is on.
-void expectFileCommands(TfrmQuillet& w, bool open) {
+void expectFileCommands(QuilletWindow& w, bool open) {
   for (QAction* a : {w.actFileSaveAs, w.actFileClose, w.actSearchFindName, w.actSearchFindValue, w.actTableAdd}) {
     EXPECT_EQ(a->isEnabled(), open) << a->objectName().toStdString();
   }
 }
 
 TEST_F(WindowTest, StartsWithoutFileWithEverythingDisabled) {
-  TfrmQuillet& w = start();
-  EXPECT_EQ(w.FGXTFile, nullptr);
-  EXPECT_FALSE(w.FModified);
-  EXPECT_TRUE(w.FFileName.isEmpty());
-  EXPECT_EQ(w.FCloseAnswer, dialogs::Button::No);
+  QuilletWindow& w = start();
+  EXPECT_EQ(w.window->FGXTFile, nullptr);
+  EXPECT_FALSE(w.modified());
+  EXPECT_TRUE(w.window->FFileName.isEmpty());
+  EXPECT_EQ(w.window->FCloseAnswer, dialogs::Button::No);
   EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.memText->isEnabled());
   EXPECT_EQ(w.StatusPanelText(0), "");
@@ -46,10 +46,10 @@ TEST_F(WindowTest, StartsWithoutFileWithEverythingDisabled) {
 
 TEST_F(WindowTest, StartsWithFileArgumentShowingFirstTableAndEntry) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
-  ASSERT_NE(w.FGXTFile, nullptr);
-  EXPECT_EQ(w.FFileName.toStdString(), p);
-  EXPECT_FALSE(w.FModified);
+  QuilletWindow& w = start(QString::fromStdString(p));
+  ASSERT_NE(w.window->FGXTFile, nullptr);
+  EXPECT_EQ(w.window->FFileName.toStdString(), p);
+  EXPECT_FALSE(w.modified());
   ASSERT_EQ(w.lstTables->rowCount(), 2);
   EXPECT_EQ(w.lstTables->singleSelected(), w.lstTables->row(0));
   ASSERT_EQ(w.lstEntries->rowCount(), 3);
@@ -69,7 +69,7 @@ TEST_F(WindowTest, StartsWithFileArgumentShowingFirstTableAndEntry) {
 
 TEST_F(WindowTest, TableWithoutEntriesShowsNotSelectedText) {
   std::string p = writeGxt("empty.gxt", {{"NOTHING", {}}});
-  TfrmQuillet& w = start(QString::fromStdString(p));
+  QuilletWindow& w = start(QString::fromStdString(p));
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
   EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_EQ(w.StatusPanelText(0), "");
@@ -86,16 +86,16 @@ TEST_F(WindowTest, TruncatedFileShowsReadErrorAndFailedOpenState) {
   stream::writeFileAtomic(bad, bytes);
 
   dialogs_.answer(dialogs::Button::Ok);
-  TfrmQuillet& w = start(QString::fromStdString(bad));
+  QuilletWindow& w = start(QString::fromStdString(bad));
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].message.text, "Stream read error");
   EXPECT_EQ(dialogs_.shown()[0].message.kind, dialogs::Kind::Error);
   EXPECT_EQ(dialogs_.shown()[0].message.buttons, std::vector<dialogs::Button>{dialogs::Button::Ok});
 
-  ASSERT_NE(w.FGXTFile, nullptr);
-  EXPECT_EQ(w.FGXTFile->Count(), 1);  // the first table was read completely
-  EXPECT_TRUE(w.FFileName.isEmpty());
-  EXPECT_FALSE(w.FModified);
+  ASSERT_NE(w.window->FGXTFile, nullptr);
+  EXPECT_EQ(w.window->FGXTFile->Count(), 1);  // the first table was read completely
+  EXPECT_TRUE(w.window->FFileName.isEmpty());
+  EXPECT_FALSE(w.modified());
   EXPECT_EQ(w.lstTables->rowCount(), 0);
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
   expectFileCommands(w, true);
@@ -103,7 +103,7 @@ TEST_F(WindowTest, TruncatedFileShowsReadErrorAndFailedOpenState) {
 
   // Close discards the partial model without a prompt.
   w.actFileClose->trigger();
-  EXPECT_EQ(w.FGXTFile, nullptr);
+  EXPECT_EQ(w.window->FGXTFile, nullptr);
   EXPECT_EQ(dialogs_.shown().size(), 1u);
   expectFileCommands(w, false);
 }
@@ -111,12 +111,12 @@ TEST_F(WindowTest, TruncatedFileShowsReadErrorAndFailedOpenState) {
 TEST_F(WindowTest, MissingFileShowsOpenErrorAndEmptyModel) {
   std::string missing = path("missing.gxt");
   dialogs_.answer(dialogs::Button::Ok);
-  TfrmQuillet& w = start(QString::fromStdString(missing));
+  QuilletWindow& w = start(QString::fromStdString(missing));
   ASSERT_EQ(dialogs_.messageTexts().size(), 1u);
   EXPECT_EQ(dialogs_.messageTexts()[0], "Cannot open file \"" + missing + "\". No such file or directory");
-  ASSERT_NE(w.FGXTFile, nullptr);
-  EXPECT_EQ(w.FGXTFile->Count(), 0);
-  EXPECT_TRUE(w.FFileName.isEmpty());
+  ASSERT_NE(w.window->FGXTFile, nullptr);
+  EXPECT_EQ(w.window->FGXTFile->Count(), 0);
+  EXPECT_TRUE(w.window->FFileName.isEmpty());
 
   // Saving with no file name: the create error, nothing else changes.
   dialogs_.answer(dialogs::Button::Ok);
@@ -124,12 +124,12 @@ TEST_F(WindowTest, MissingFileShowsOpenErrorAndEmptyModel) {
   w.actFileSave->trigger();
   ASSERT_EQ(dialogs_.messageTexts().size(), 2u);
   EXPECT_EQ(dialogs_.messageTexts()[1], "Cannot create file \"\". No such file or directory");
-  EXPECT_NE(w.FGXTFile, nullptr);
+  EXPECT_NE(w.window->FGXTFile, nullptr);
 }
 
 TEST_F(WindowTest, OpenThroughDialogUsesFilterAndOptions) {
   std::string p = writeSample();
-  TfrmQuillet& w = start();
+  QuilletWindow& w = start();
   dialogs_.answerOpen(std::vector<std::string>{p});
   w.actFileOpen->trigger();
   ASSERT_EQ(dialogs_.shown().size(), 1u);
@@ -139,13 +139,13 @@ TEST_F(WindowTest, OpenThroughDialogUsesFilterAndOptions) {
   EXPECT_TRUE(r.pathMustExist);
   EXPECT_TRUE(r.hideReadOnly);
   EXPECT_FALSE(r.allowMultiple);
-  EXPECT_EQ(w.FFileName.toStdString(), p);
+  EXPECT_EQ(w.window->FFileName.toStdString(), p);
   EXPECT_EQ(w.lstTables->rowCount(), 2);
 
   // Cancelling the dialog changes nothing.
   dialogs_.answerOpen(std::nullopt);
   w.actFileOpen->trigger();
-  EXPECT_EQ(w.FFileName.toStdString(), p);
+  EXPECT_EQ(w.window->FFileName.toStdString(), p);
 }
 
 }  // namespace

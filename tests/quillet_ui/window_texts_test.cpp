@@ -18,7 +18,7 @@
 namespace quillet_test {
 namespace {
 
-using quillet::TfrmQuillet;
+using quillet_test::QuilletWindow;
 
 struct ActionText {
   const char* name;
@@ -69,9 +69,9 @@ const ActionText kActions[] = {
 };
 
 TEST_F(WindowTest, ActionsHaveTheirCaptionsShortcutsAndHints) {
-  TfrmQuillet& w = start();
+  QuilletWindow& w = start();
   for (const ActionText& a : kActions) {
-    auto* action = w.findChild<QAction*>(a.name);
+    auto* action = w.window->findChild<QAction*>(a.name);
     ASSERT_NE(action, nullptr) << a.name;
     EXPECT_EQ(action->text().toStdString(), a.caption) << a.name;
     EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText).toStdString(), a.shortcut) << a.name;
@@ -100,7 +100,7 @@ std::vector<std::string> menuEntries(QMenu* m) {
 }
 
 TEST_F(WindowTest, MenusAndToolBarHoldTheirCommandsInOrder) {
-  TfrmQuillet& w = start();
+  QuilletWindow& w = start();
   std::vector<std::string> titles;
   for (QAction* a : w.tbrMainMenu->actions()) titles.push_back(a->menu()->title().toStdString());
   EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Search", "&Table", "E&ntry", "&Help"}));
@@ -146,25 +146,25 @@ TEST_F(WindowTest, MenusAndToolBarHoldTheirCommandsInOrder) {
 
 TEST_F(WindowTest, MenuLinksFollowTheirActions) {
   std::string p = writeSample();
-  TfrmQuillet& w = start(QString::fromStdString(p));
-  auto* link = w.findChild<widgets::TActionLink*>("miTableAdd");
+  QuilletWindow& w = start(QString::fromStdString(p));
+  auto* link = w.window->findChild<widgets::TActionLink*>("miTableAdd");
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->isEnabled());
   w.actFileClose->trigger();
   EXPECT_FALSE(link->isEnabled());
-  auto* next = w.findChild<widgets::TActionLink*>("miSearchNextName");
+  auto* next = w.window->findChild<widgets::TActionLink*>("miSearchNextName");
   EXPECT_EQ(next->text(), "F&ind Next Name\tF4");
-  auto* remember = w.findChild<widgets::TActionLink*>("miEditRememberNames");
+  auto* remember = w.window->findChild<widgets::TActionLink*>("miEditRememberNames");
   remember->trigger();
   EXPECT_FALSE(w.actEditRememberNames->isChecked());
   EXPECT_FALSE(remember->isChecked());
 }
 
 TEST_F(WindowTest, WindowLayoutAndTitles) {
-  TfrmQuillet& w = start();
-  EXPECT_EQ(w.windowTitle(), "Quillet Editor");
-  EXPECT_EQ(w.size(), QSize(640, 480));
-  EXPECT_EQ(w.pos(), QPoint(301, 364));
+  QuilletWindow& w = start();
+  EXPECT_EQ(w.window->windowTitle(), "Quillet Editor");
+  EXPECT_EQ(w.window->size(), QSize(640, 480));
+  EXPECT_EQ(w.window->pos(), QPoint(301, 364));
   EXPECT_EQ(w.pnlNavig->width(), 209);
   EXPECT_EQ(w.lstTables->height(), 172);
   EXPECT_EQ(w.SplitterH->height(), 2);
@@ -177,12 +177,12 @@ TEST_F(WindowTest, WindowLayoutAndTitles) {
   EXPECT_EQ(w.lstEntries->columnWidth(0), 85);
   EXPECT_EQ(w.lstTables->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(w.lstEntries->selectionMode(), QAbstractItemView::ExtendedSelection);
-  EXPECT_EQ(w.font().pixelSize(), 11);
-  EXPECT_EQ(w.focusWidget(), w.lstTables);
+  EXPECT_EQ(w.window->font().pixelSize(), 11);
+  EXPECT_EQ(w.window->focusWidget(), w.lstTables);
 }
 
 TEST_F(WindowTest, FindDialogsStartWithTheirOptions) {
-  TfrmQuillet& w = start();
+  QuilletWindow& w = start();
   int name = w.dlgFindName->Options();
   EXPECT_TRUE(name & quillet::TFindDialog::Down);
   for (int hidden : {quillet::TFindDialog::HideMatchCase, quillet::TFindDialog::DisableMatchCase,
@@ -209,15 +209,15 @@ TEST_F(WindowTest, FindDialogsStartWithTheirOptions) {
 }
 
 TEST_F(WindowTest, HintsShowTheirLongPartInPanelOne) {
-  TfrmQuillet& w = start();
+  QuilletWindow& w = start();
   QStatusTipEvent tip(w.actFileOpen->statusTip());
-  QApplication::sendEvent(&w, &tip);
+  QApplication::sendEvent(w.window, &tip);
   EXPECT_EQ(w.StatusPanelText(1), "Open a GXT file");
   QStatusTipEvent plain("No bar here");
-  QApplication::sendEvent(&w, &plain);
+  QApplication::sendEvent(w.window, &plain);
   EXPECT_EQ(w.StatusPanelText(1), "No bar here");
   QStatusTipEvent cleared("");
-  QApplication::sendEvent(&w, &cleared);
+  QApplication::sendEvent(w.window, &cleared);
   EXPECT_EQ(w.StatusPanelText(1), "");
 }
 

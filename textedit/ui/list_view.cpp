@@ -2,11 +2,11 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <algorithm>
 
 namespace quillet {
-namespace {
 
 class CustomDrawDelegate : public QStyledItemDelegate {
  public:
@@ -23,7 +23,14 @@ class CustomDrawDelegate : public QStyledItemDelegate {
   // Only the caption is edited in place.
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (index.column() != 0) return nullptr;
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      // The window's edit commands follow the box as they follow the value box.
+      connect(line, &QLineEdit::textChanged, view_, &TListView::editorChanged);
+      connect(line, &QLineEdit::selectionChanged, view_, &TListView::editorChanged);
+    }
+    view_->editor_ = editor;
+    return editor;
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
@@ -34,6 +41,8 @@ class CustomDrawDelegate : public QStyledItemDelegate {
       return;
     }
     QString text = line->text();
+    // A caption left as it was is no rename.
+    if (text == item->text(0)) return;
     view_->OnEdited(item, text);
     item->setText(0, text);
   }
@@ -41,8 +50,6 @@ class CustomDrawDelegate : public QStyledItemDelegate {
  private:
   TListView* view_;
 };
-
-}  // namespace
 
 TListView::TListView(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(false);
@@ -110,6 +117,24 @@ void TListView::sortRows(const std::function<bool(TListItem*, TListItem*)>& less
 void TListView::keyReleaseEvent(QKeyEvent* e) {
   QTreeWidget::keyReleaseEvent(e);
   if (OnKeyUp && !e->isAutoRepeat()) OnKeyUp(e->key(), e->modifiers());
+}
+
+void TListView::FinishEditing() {
+  if (!IsEditing() || !editor_) return;
+  QWidget* editor = editor_;
+  editor_ = nullptr;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TListView::mousePressEvent(QMouseEvent* e) {
+  severalSelectedAtPress_ = selectedCount() > 1;
+  QTreeWidget::mousePressEvent(e);
+}
+
+bool TListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (trigger == SelectedClicked && severalSelectedAtPress_) return false;
+  return QTreeWidget::edit(index, trigger, event);
 }
 
 }  // namespace quillet

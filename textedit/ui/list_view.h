@@ -3,6 +3,7 @@
 // entry of the model without owning it, a sort tag (sorted column + 100 x direction, where
 // direction 1 is descending) and a hook that adjusts how each row is drawn.
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <functional>
@@ -40,6 +41,8 @@ class TListItem : public QTreeWidgetItem {
   std::variant<gxt::TGXTTable*, gxt::TGXTEntry*> shows_;
 };
 
+class CustomDrawDelegate;
+
 class TListView : public QTreeWidget {
   Q_OBJECT
  public:
@@ -67,9 +70,25 @@ class TListView : public QTreeWidget {
   void setRows(const QList<QTreeWidgetItem*>& rows);
   // Reorders the rows by `less`, keeping the selection and the current row.
   void sortRows(const std::function<bool(TListItem*, TListItem*)>& less);
+  // Ends an open in-place edit as leaving its box would: the new caption is
+  // handed to OnEdited now, not after the rows it belongs to have changed.
+  void FinishEditing();
+
+ signals:
+  // The text or the selection of the in-place edit box changed.
+  void editorChanged();
 
  protected:
   void keyReleaseEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  // A click on a row of a multi-selection selects that row alone; only a
+  // click on the lone selected row starts an in-place edit.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+ private:
+  friend class CustomDrawDelegate;
+  QPointer<QWidget> editor_;
+  bool severalSelectedAtPress_ = false;
 };
 
 }  // namespace quillet

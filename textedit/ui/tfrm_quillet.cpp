@@ -328,6 +328,9 @@ void TfrmQuillet::ConnectEvents() {
   connect(memText, &QPlainTextEdit::selectionChanged, this, [this] { UpdateEditActions(); });
   connect(memText, &QPlainTextEdit::textChanged, this, [this] { UpdateEditActions(); });
   connect(memText, &QPlainTextEdit::undoAvailable, this, [this] { UpdateEditActions(); });
+  for (TListView* list : {lstTables, lstEntries}) {
+    connect(list, &TListView::editorChanged, this, [this] { UpdateEditActions(); });
+  }
 
   widgets::connectGuarded(lstTables, &QTreeWidget::itemSelectionChanged, this, &TfrmQuillet::lstTablesSelectItem);
   widgets::connectGuarded(lstEntries, &QTreeWidget::itemSelectionChanged, this, &TfrmQuillet::lstEntriesSelectItem);

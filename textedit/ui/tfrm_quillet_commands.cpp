@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/codepage/codepage_qt.h"
+#include "platform/scope/scope_exit.h"
 #include "platform/texts/texts.h"
 #include "platform/widgets/guarded.h"
 #include "textedit/gxt/gxt_model.h"
@@ -54,15 +55,6 @@ void reselect(TListView* list, int index) {
   row->setSelected(true);
 }
 
-// Runs `f` when the scope ends, also when it ends by an error.
-template <class F>
-struct Finally {
-  F f;
-  ~Finally() { f(); }
-};
-template <class F>
-Finally(F) -> Finally<F>;
-
 bool plainKey(Qt::KeyboardModifiers shift) {
   return !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
          QApplication::mouseButtons() == Qt::NoButton;
@@ -100,14 +92,14 @@ void TfrmQuillet::DeleteSelectedTables() {
   const int index = selectionIndex(lstTables);
   lstTables->setUpdatesEnabled(false);
   const bool blocked = lstTables->blockSignals(true);
-  Finally restore{[&] {
+  const scope::ScopeExit restore([&] {
     lstTables->blockSignals(blocked);
     lstTables->setUpdatesEnabled(true);
     reselect(lstTables, index);
     // Lists the entries of the lone selected table, or empties the list;
     // no row is left pointing at a deleted table's entries.
     lstTablesSelectItem();
-  }};
+  });
   std::vector<DeleteRow> facts;
   facts.reserve(static_cast<std::size_t>(lstTables->rowCount()));
   for (int i = 0; i < lstTables->rowCount(); ++i) {
@@ -188,12 +180,12 @@ void TfrmQuillet::DeleteSelectedEntries() {
   const int index = selectionIndex(lstEntries);
   lstEntries->setUpdatesEnabled(false);
   const bool blocked = lstEntries->blockSignals(true);
-  Finally restore{[&] {
+  const scope::ScopeExit restore([&] {
     lstEntries->blockSignals(blocked);
     lstEntries->setUpdatesEnabled(true);
     reselect(lstEntries, index);
     lstEntriesSelectItem();
-  }};
+  });
   gxt::TGXTTable* table = nullptr;
   std::unordered_map<const gxt::TGXTEntry*, std::int32_t> positionOf;
   std::vector<DeleteRow> facts(static_cast<std::size_t>(lstEntries->rowCount()));

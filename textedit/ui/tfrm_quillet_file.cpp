@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/scope/scope_exit.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
 #include "textedit/gxt/gxt_model.h"
 #include "platform/widgets/file_dialog_component.h"
+#include "platform/widgets/guarded.h"
 #include "textedit/ui/find_dialog.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/names_ini.h"
@@ -45,10 +47,7 @@ void TfrmQuillet::actFileOpenAccept() {
 void TfrmQuillet::LoadFile(const QString& fileName) {
   {
     widgets::TWaitCursor wait;
-    struct Always {
-      TfrmQuillet* w;
-      ~Always() { w->UpdateActionStates(); }
-    } always{this};
+    const scope::ScopeExit update([this] { UpdateActionStates(); });
     std::vector<std::uint8_t> bytes = stream::readFile(local(fileName));
     std::string namesFile = NamesFileFor(local(fileName));
     if (QFileInfo::exists(QFile::decodeName(namesFile.c_str())) && actEditRememberNames->isChecked()) {
@@ -67,6 +66,10 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
 
 void TfrmQuillet::actFileCloseExecute() {
   if (!FGXTFile) return;
+  // An open rename box counts like a finished rename: the prompt must know of
+  // it, and nothing may reach the rows once they are gone.
+  lstTables->FinishEditing();
+  lstEntries->FinishEditing();
   FCloseAnswer = dialogs::Button::No;
   if (FModified) {
     FCloseAnswer = dialogs::current().message({{},
@@ -86,33 +89,33 @@ void TfrmQuillet::actFileCloseExecute() {
     }
   }
   widgets::TWaitCursor wait;
-  struct Always {
-    TfrmQuillet* w;
-    ~Always() { w->UpdateActionStates(); }
-  } always{this};
+  const scope::ScopeExit update([this] { UpdateActionStates(); });
   FModified = false;
   dlgFindName->SetFindText(QString());
   dlgFindValue->SetFindText(QString());
   FFileName.clear();
-  if (FNames) {
-    std::unique_ptr<TNamesIni> names = std::move(FNames);
-    if (actEditRememberNames->isChecked()) names->UpdateFile();
-  }
+  std::unique_ptr<TNamesIni> names = std::move(FNames);
   lstEntries->setRows({});
   lstTables->setRows({});
   memText->clear();
   StatusPanel0->clear();
   FGXTFile.reset();
+  // The file is closed whatever happens to its names file: a names file that
+  // cannot be written is reported, and the window is in the closed state.
+  if (names && actEditRememberNames->isChecked()) {
+    try {
+      names->UpdateFile();
+    } catch (const std::exception& e) {
+      widgets::showException(e);
+    }
+  }
 }
 
 void TfrmQuillet::actFileSaveExecute() { SaveFile(); }
 
 void TfrmQuillet::SaveFile() {
   if (!FGXTFile) return;
-  struct Always {
-    TfrmQuillet* w;
-    ~Always() { w->UpdateActionStates(); }
-  } always{this};
+  const scope::ScopeExit update([this] { UpdateActionStates(); });
   std::string path = local(FFileName);
   if (path.empty()) texts::raise(texts::FileCreateError, {path, std::strerror(ENOENT)});
   namespace fs = std::filesystem;

@@ -7,10 +7,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyleOptionViewItem>
-#include <algorithm>
 #include <unordered_map>
 
 #include "platform/codepage/codepage_qt.h"
+#include "platform/locale/ascii_case.h"
+#include "platform/scope/scope_exit.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
 #include "textedit/ui/find_dialog.h"
@@ -22,25 +23,6 @@
 #include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
-namespace {
-
-
-// Byte order with the ASCII letters a..z compared as capitals; a prefix sorts
-// first.
-int compareIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto ca = static_cast<unsigned char>(a[i]);
-    auto cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 32);
-    if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 32);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-}  // namespace
 
 void TfrmQuillet::UpdateActionStates() {
   bool open = FGXTFile != nullptr;
@@ -95,10 +77,7 @@ void TfrmQuillet::ShowEntries(TListItem* row) {
 
 void TfrmQuillet::lstTablesSelectItem() {
   widgets::TWaitCursor wait;
-  struct Always {
-    TfrmQuillet* w;
-    ~Always() { w->UpdateActionStates(); }
-  } always{this};
+  const scope::ScopeExit update([this] { UpdateActionStates(); });
   TListItem* row = FGXTFile ? lstTables->singleSelected() : nullptr;
   if (row) {
     ShowEntries(row);
@@ -153,14 +132,14 @@ void TfrmQuillet::ListViewColumnClick(TListView* list, int column) {
   }
   bool descending = list->Tag / 100 == 1;
   list->sortRows([&](TListItem* a, TListItem* b) {
-    int r = compareIgnoringAsciiCase(keys[a], keys[b]);
+    int r = locales::asciiCompareNoCase(keys[a], keys[b]);
     return descending ? r > 0 : r < 0;
   });
 }
 
 int TfrmQuillet::ListViewCompare(TListView* list, TListItem* a, TListItem* b) const {
   int column = list->Tag % 100;
-  int r = compareIgnoringAsciiCase(codepage::fromQString(a->text(column)), codepage::fromQString(b->text(column)));
+  int r = locales::asciiCompareNoCase(codepage::fromQString(a->text(column)), codepage::fromQString(b->text(column)));
   return list->Tag / 100 == 1 ? -r : r;
 }
 

@@ -1,0 +1,133 @@
+#pragma once
+// The main window as a test sees it: its components found by objectName, what
+// the user reads from them, and the steps a user takes (select rows, edit a
+// value, rename in place).
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+#include "platform/widgets/splitter.h"
+#include "textedit/ui/find_dialog.h"
+#include "textedit/ui/list_view.h"
+#include "textedit/ui/tfrm_quillet.h"
+#include "textedit/ui/value_box.h"
+
+namespace quillet_test {
+
+// The component `name` of `window`; a missing one fails the test.
+template <class T>
+T* findPart(QObject& window, const char* name) {
+  T* part = window.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_TRUE(part) << "no component " << name;
+  return part;
+}
+
+struct QuilletWindow {
+  explicit QuilletWindow(quillet::TfrmQuillet& w) : window(&w) {}
+
+  quillet::TfrmQuillet* window;
+
+#define QUILLET_PART(type, name) type* name = findPart<type>(*window, #name)
+  QUILLET_PART(QMenuBar, tbrMainMenu);
+  QUILLET_PART(QToolBar, tbrStandard);
+  QUILLET_PART(QWidget, pnlNavig);
+  QUILLET_PART(quillet::TListView, lstTables);
+  QUILLET_PART(widgets::TSplitter, SplitterH);
+  QUILLET_PART(quillet::TListView, lstEntries);
+  QUILLET_PART(widgets::TSplitter, SplitterV);
+  QUILLET_PART(quillet::TValueBox, memText);
+  QUILLET_PART(QLabel, StatusPanel0);
+  QUILLET_PART(QLabel, StatusPanel1);
+  QUILLET_PART(quillet::TFindDialog, dlgFindName);
+  QUILLET_PART(quillet::TFindDialog, dlgFindValue);
+  QUILLET_PART(QMenu, mnuFile);
+  QUILLET_PART(QMenu, mnuLanguage);
+  QUILLET_PART(QMenu, mnuEdit);
+  QUILLET_PART(QMenu, mnuSearch);
+  QUILLET_PART(QMenu, mnuTable);
+  QUILLET_PART(QMenu, mnuEntry);
+  QUILLET_PART(QMenu, mnuHelp);
+  QUILLET_PART(QAction, actFileOpen);
+  QUILLET_PART(QAction, actFileSave);
+  QUILLET_PART(QAction, actFileSaveAs);
+  QUILLET_PART(QAction, actFileClose);
+  QUILLET_PART(QAction, actFileAssociate);
+  QUILLET_PART(QAction, actRestoreAssociation);
+  QUILLET_PART(QAction, actLangDefault);
+  QUILLET_PART(QAction, actLangEnglish);
+  QUILLET_PART(QAction, actLangFrench);
+  QUILLET_PART(QAction, actLangRussian);
+  QUILLET_PART(QAction, actFileExit);
+  QUILLET_PART(QAction, actEditUndo);
+  QUILLET_PART(QAction, actEditCut);
+  QUILLET_PART(QAction, actEditCopy);
+  QUILLET_PART(QAction, actEditPaste);
+  QUILLET_PART(QAction, actEditDelete);
+  QUILLET_PART(QAction, actEditSelectAll);
+  QUILLET_PART(QAction, actEditRememberNames);
+  QUILLET_PART(QAction, actSearchFindName);
+  QUILLET_PART(QAction, actSearchNextName);
+  QUILLET_PART(QAction, actSearchFindValue);
+  QUILLET_PART(QAction, actSearchNextValue);
+  QUILLET_PART(QAction, actSearchMatch);
+  QUILLET_PART(QAction, actTableAdd);
+  QUILLET_PART(QAction, actTableDelete);
+  QUILLET_PART(QAction, actTableRename);
+  QUILLET_PART(QAction, actEntryAdd);
+  QUILLET_PART(QAction, actEntryDelete);
+  QUILLET_PART(QAction, actEntryRename);
+  QUILLET_PART(QAction, actHelpAbout);
+  QUILLET_PART(QAction, actAboutTranslation);
+#undef QUILLET_PART
+
+  // The file has changes that are not saved, as the enabled Save shows.
+  bool modified() const { return actFileSave->isEnabled(); }
+  // The text of status-bar panel 0 (hash) or 1 (hint).
+  QString StatusPanelText(int panel) const { return panel == 0 ? StatusPanel0->text() : StatusPanel1->text(); }
+
+  // Selects exactly these rows of a list (by position).
+  static void selectRows(quillet::TListView* list, std::initializer_list<int> rows) {
+    list->clearSelection();
+    for (int r : rows) list->row(r)->setSelected(true);
+  }
+  // Puts `text` into the value box as the user's edit and moves the focus
+  // away, which stores it.
+  void editValue(const QString& text) {
+    memText->setFocus();
+    memText->selectAll();
+    memText->insertPlainText(text);
+    lstEntries->setFocus();
+  }
+  // Opens the in-place rename box on a row, as F2 or a click on the lone
+  // selected row does.
+  static QLineEdit* openRenameBox(quillet::TListView* list, int row) {
+    list->editItem(list->row(row), 0);
+    auto* line = list->findChild<QLineEdit*>();
+    EXPECT_TRUE(line) << "no rename box";
+    return line;
+  }
+  // Renames a row in place: types `text` into its box and presses Enter.
+  static void renameInPlace(quillet::TListView* list, int row, const QString& text) {
+    QLineEdit* line = openRenameBox(list, row);
+    if (!line) return;
+    line->setText(text);
+    QTest::keyClick(line, Qt::Key_Return);
+    settle();
+  }
+  // Lets queued work run: the rename box commits through a queued call and is
+  // deleted later.
+  static void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+}  // namespace quillet_test
