@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/dialogs/qt_dialogs.h"
+#include "textedit/ui/application.h"
 #include "textedit/ui/language.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/tfrm_about.h"
@@ -17,8 +18,7 @@ int main(int argc, char** argv) {
   dialogs::setCurrent(&dialogs);
   // The user's language module, when there is one, before the first text.
   quillet::SelectStartupLanguageModule();
-  QApplication::setApplicationName(QStringLiteral("quilletedit"));
-  QApplication::setApplicationDisplayName(quillet::ResText(quillet::TextId::ProgramTitle));
+  quillet::InitApplication();
 
   std::optional<QString> file;
   QStringList args = QApplication::arguments();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -232,10 +233,29 @@ std::string mimePackage(const std::string& type, const Handler& h, std::string_v
   return out;
 }
 
-std::string desktopEntry(const Handler& h, const std::vector<std::string>& mimeTypes) {
-  std::string name = fs::path(h.command.front()).filename().string();
+std::map<std::string, std::string>& programTitles() {
+  static std::map<std::string, std::string> titles;
+  return titles;
+}
+
+// The title of the handler's program: the one it gave in this process, else
+// the one its entry already carries, else the program file's name.
+std::string titleOf(const Handler& h, const std::string& entryPath) {
+  auto given = programTitles().find(h.command.front());
+  if (given != programTitles().end()) return given->second;
+  if (auto text = readText(entryPath)) {
+    KeyFile entry = KeyFile::parse(*text);
+    auto wmClass = entry.get("Desktop Entry", "StartupWMClass");
+    auto name = entry.get("Desktop Entry", "Name");
+    if (wmClass && name && *wmClass == *name && !name->empty()) return *name;
+  }
+  return fs::path(h.command.front()).filename().string();
+}
+
+std::string desktopEntry(const Handler& h, const std::vector<std::string>& mimeTypes, const std::string& title) {
   std::string out = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
-  out += "Name=" + desktopString(name) + "\n";
+  out += "Name=" + desktopString(title) + "\n";
+  out += "StartupWMClass=" + desktopString(title) + "\n";
   if (!h.description.empty()) out += "Comment=" + desktopString(h.description) + "\n";
   out += "Exec=" + desktopExec(h.command) + "\n";
   out += "Icon=" + desktopString(h.icon) + "\n";
@@ -283,7 +303,8 @@ void publish(std::string_view extension, const Handler& h) {
   }
   std::vector<std::string> types;
   for (const auto& ext : extensionsOf(h.className)) types.push_back(mimeTypeFor(ext));
-  if (writeIfChanged(dataHome + "/applications/" + id, desktopEntry(h, types)))
+  std::string entryPath = dataHome + "/applications/" + id;
+  if (writeIfChanged(entryPath, desktopEntry(h, types, titleOf(h, entryPath))))
     runTool("update-desktop-database", dataHome + "/applications");
 
   KeyFile apps = loadMimeapps();
@@ -327,6 +348,16 @@ void withdraw(std::string_view extension) {
 }
 
 }  // namespace
+
+void describeProgram(const std::string& programPath, const std::string& title) {
+  programTitles()[programPath] = title;
+}
+
+void installIcon(std::string_view name, std::string_view svg) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return;
+  std::string path = xdg::dataHome() + "/icons/hicolor/scalable/apps/" + std::string(name) + ".svg";
+  writeIfChanged(path, std::string(svg));
+}
 
 std::string desktopIdFor(std::string_view className) { return kPrefix + safeName(className) + ".desktop"; }
 

@@ -36,6 +36,18 @@ void notifyAssociationsChanged();
 // Publishes one extension (".gxt").
 void publishAssociation(std::string_view extension);
 
+// How the desktop names the program at `programPath` in the entries of the
+// file types it handles: `title` as the entry's Name and StartupWMClass (the
+// window class of the program's windows). Kept for this process; an entry
+// published by another program keeps the title it has.
+void describeProgram(const std::string& programPath, const std::string& title);
+
+// Installs `svg` as the icon `name` of the user's hicolor theme
+// ($XDG_DATA_HOME/icons/hicolor/scalable/apps/<name>.svg), where a desktop
+// entry's "Icon=<name>" finds it. A name that is not a bare file name is
+// ignored; a failed write throws.
+void installIcon(std::string_view name, std::string_view svg);
+
 // The desktop entry id used for a class ("assoc-QuilletEdit.GXTFile.desktop").
 std::string desktopIdFor(std::string_view className);
 

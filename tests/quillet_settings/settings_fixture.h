@@ -15,6 +15,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/resources/resource_module.h"
+#include "platform/widgets/qt_translations.h"
 #include "tests/quillet_ui/english_text.h"
 #include "tests/support/scripted_dialogs.h"
 #include "textedit/ui/language.h"
@@ -43,6 +44,7 @@ class SettingsTest : public ::testing::Test {
     // Back to the built-in texts for the next test.
     quillet::CurrentLanguage = 0;
     resources::setCurrent(resources::programModule());
+    widgets::removeQtTranslations();
     EXPECT_TRUE(dialogs_.problems().empty()) << dialogs_.problems().front();
     EXPECT_EQ(dialogs_.pending(), 0u) << "answers queued for dialogs that never came";
     installed_.reset();

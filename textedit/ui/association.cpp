@@ -3,10 +3,14 @@
 // program; the type ".gxt" named before is kept as "OldAssoc" so that it can
 // be given back.
 
+#include <QApplication>
+#include <QFileInfo>
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/resource_module.h"
 #include "platform/shell/association.h"
+#include "textedit/ui/application.h"
 #include "textedit/ui/language.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/settings.h"
@@ -47,6 +51,11 @@ void TfrmQuillet::actFileAssociateExecute() {
       reg.closeKey();
     }
   }
+  // The desktop shows the entry under the program's title and finds its icon
+  // by the program file's name, as the DefaultIcon value names the program.
+  shell::describeProgram(program, QApplication::applicationName().toStdString());
+  const QByteArray svg = ProgramIconSvg();
+  shell::installIcon(QFileInfo(ProgramFilePath()).fileName().toStdString(), std::string_view(svg.constData(), svg.size()));
   shell::notifyAssociationsChanged();
 }
 

@@ -13,6 +13,9 @@
 #include "platform/resources/form_reader.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "platform/widgets/header_fit.h"
+#include "platform/widgets/qt_translations.h"
+#include "textedit/ui/list_view.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/tfrm_quillet.h"
 
@@ -97,7 +100,10 @@ ModuleHandle LoadLanguageModule(locales::Lcid locale) {
 
 void SelectStartupLanguageModule() {
   InstallProgramResources();
-  if (ModuleHandle m = findLanguageModule(locales::threadLocale())) SwitchResourceModule(m);
+  if (ModuleHandle m = findLanguageModule(locales::threadLocale())) {
+    SwitchResourceModule(m);
+    widgets::installQtTranslations(QLocale(QString::fromStdString(locales::posixName(locales::threadLocale()))));
+  }
 }
 
 bool ReadFormResource(const std::string& resourceName, const resources::Module* module, QWidget* instance) {
@@ -122,8 +128,17 @@ void ReloadAllForms() {
   for (const auto& w : windows) {
     if (!w) continue;
     ReloadForm(w, &QWidget::staticMetaObject);
-    w->update();
+    // Painted at once: during start-up the event loop is not running yet, and
+    // the splash must show its new texts while the main window is created.
+    w->repaint();
   }
+}
+
+void TfrmQuillet::KeepColumnTitlesVisible() {
+  // A width stored or described for another language may be too narrow for
+  // this language's column titles.
+  widgets::widenSectionsToTitles(lstTables->header());
+  widgets::widenSectionsToTitles(lstEntries->header());
 }
 
 void TfrmQuillet::actLanguageChange(QAction* sender) { SetLanguage(sender->property("tag").toInt() & 0xFF); }
@@ -134,7 +149,9 @@ void TfrmQuillet::SetLanguage(int index) {
     auto locale = LanguageLocale(index);
     if (locale && LoadLanguageModule(*locale)) {
       locales::setThreadLocale(*locale);
-      QLocale::setDefault(QLocale(QString::fromStdString(locales::posixName(*locale))));
+      QLocale qlocale(QString::fromStdString(locales::posixName(*locale)));
+      QLocale::setDefault(qlocale);
+      widgets::installQtTranslations(qlocale);
       ReloadAllForms();
     } else {
       if (CurrentLanguage != 0) {
@@ -144,9 +161,11 @@ void TfrmQuillet::SetLanguage(int index) {
       }
       locales::setThreadLocale(locales::kUserDefault);
       QLocale::setDefault(QLocale::system());
+      widgets::removeQtTranslations();
       SwitchResourceModule(resources::programModule());
       ReloadAllForms();
     }
+    KeepColumnTitlesVisible();
     RelayoutNavigation();
   }
   QAction* checked = actLangDefault;

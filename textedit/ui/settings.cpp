@@ -51,6 +51,7 @@ void TfrmQuillet::LoadSettings() {
   applyLayout(this, "pnlNavig", "width", ini.readInteger(s, "pnlNavig_Width", pnlNavig->width()));
   applyLayout(this, "lstEntries", "columns.0.width",
               ini.readInteger(s, "lstEntries_Columns_0_Width", lstEntries->columnWidth(0)));
+  KeepColumnTitlesVisible();
   applyLayout(this, "lstTables", "height", ini.readInteger(s, "lstTables_Height", lstTables->height()));
   actEditRememberNames->setChecked(ini.readBool(s, "actEditRememberNames_Checked", true));
   setWindowIcon(QApplication::windowIcon());

@@ -201,6 +201,8 @@ class TfrmQuillet : public QMainWindow {
   void UpdateEditActions();
   // Lays out the left panel again after its contents or extent changed.
   void RelayoutNavigation();
+  // No list column narrower than its title after a language or layout change.
+  void KeepColumnTitlesVisible();
 
   // Table and entry commands.
   void AddTableNamed(const std::string& Name);
