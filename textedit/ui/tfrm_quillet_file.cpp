@@ -52,7 +52,7 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
     std::vector<std::uint8_t> bytes = stream::readFile(local(fileName));
     std::string namesFile = NamesFileFor(local(fileName));
     if (QFileInfo::exists(QFile::decodeName(namesFile.c_str())) && actEditRememberNames->isChecked()) {
-      FNames = std::make_unique<TNamesIni>(namesFile);
+      CreateNames(namesFile);
     } else {
       FNames.reset();
     }
@@ -65,8 +65,13 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
   FFileName = fileName;
 }
 
+void TfrmQuillet::StorePendingValue() {
+  if (FGXTFile) memTextExit();
+}
+
 void TfrmQuillet::actFileCloseExecute() {
   if (!FGXTFile) return;
+  StorePendingValue();
   FCloseAnswer = dialogs::Button::No;
   if (FModified) {
     FCloseAnswer = dialogs::current().message({{},
@@ -109,6 +114,7 @@ void TfrmQuillet::actFileSaveExecute() { SaveFile(); }
 
 void TfrmQuillet::SaveFile() {
   if (!FGXTFile) return;
+  StorePendingValue();
   struct Always {
     TfrmQuillet* w;
     ~Always() { w->UpdateActionStates(); }
