@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto french = quillet::LanguageLocale(2);
   quillet::ModuleHandle loaded = quillet::LoadLanguageModule(*french);
   if (resources::current() != (loaded ? loaded : resources::programModule())) std::abort();
-  for (const auto& entry : resources::programModule()->strings()) (void)quillet::ResText(entry.first);
+  for (const auto& entry : resources::programModule()->strings()) (void)quillet::ResText(static_cast<quillet::TextId>(entry.first));
   try {
     texts::raise(texts::FileOpenError, {"a.gxt", "No such file"});
   } catch (const texts::Error&) {

@@ -26,9 +26,13 @@ void roundTrip(const txd::Ttxdimagepack& t, std::uint32_t version) {
   if (back.texturename != t.texturename) std::abort();
   if (t.dxt == 0) {
     if (back.dxt != 0 || !(back.bitmap == t.bitmap)) std::abort();
+    // 16-bit words come back labelled with their own layout.
+    if (t.bitmap.pixelFormat() == bitmap::PixelFormat::Bit16 && txd::wordlayout(back) != txd::wordlayout(t))
+      std::abort();
     if (t.bitmap.pixelFormat() == bitmap::PixelFormat::Bit8 && back.palette != t.palette) std::abort();
   } else {
-    if (back.dxt == 0 || back.dxtdata.data() != t.dxtdata.data()) std::abort();
+    // Compressed data is stored under the kind it is.
+    if (back.dxt != t.dxt || back.dxtdata.data() != t.dxtdata.data()) std::abort();
     if (back.bitmap.width() != t.bitmap.width() || back.bitmap.height() != t.bitmap.height()) std::abort();
   }
 }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "platform/dxt/dxt.h"
+
 namespace dxt {
 
 void showAboutWindow(const char* libraryVersion, const char* squishVersion) {
@@ -18,7 +20,7 @@ void showAboutWindow(const char* libraryVersion, const char* squishVersion) {
   auto* title = new QLabel(QString("<b>libdxt %1</b>").arg(libraryVersion), &window);
   title->setObjectName("dxt_about_title");
   layout->addWidget(title);
-  layout->addWidget(new QLabel("DXT1 and DXT3 texture compression and decompression.", &window));
+  layout->addWidget(new QLabel("DXT1, DXT3 and DXT5 texture compression and decompression.", &window));
   auto* squish = new QLabel(QString("Built on libsquish %1.").arg(squishVersion), &window);
   squish->setObjectName("dxt_about_squish");
   layout->addWidget(squish);
@@ -28,5 +30,7 @@ void showAboutWindow(const char* libraryVersion, const char* squishVersion) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
   window.exec();
 }
+
+void installAboutWindow() { dxt_set_about_window(&showAboutWindow); }
 
 }  // namespace dxt

@@ -11,12 +11,13 @@
 
 #include "platform/dxt/dxt.h"
 
-namespace dxt {
 namespace {
 
-bool isDxt3(int compression) { return compression == 3; }
-std::size_t blockBytes(int compression) { return isDxt3(compression) ? 16 : 8; }
-int squishKind(int compression) { return isDxt3(compression) ? squish::kDxt3 : squish::kDxt1; }
+bool isDxt1(int compression) { return compression != 3 && compression != 5; }
+std::size_t blockBytes(int compression) { return isDxt1(compression) ? 8 : 16; }
+int squishKind(int compression) {
+  return compression == 3 ? squish::kDxt3 : compression == 5 ? squish::kDxt5 : squish::kDxt1;
+}
 int blocksAcross(int pixels) { return pixels > 0 ? (pixels + 3) / 4 : 0; }
 
 // Pictures below this many blocks are compressed on the calling thread: a
@@ -65,15 +66,15 @@ void compressRows(const Picture& p, int firstRow, int endRow) {
 
 }  // namespace
 
-std::size_t storageSize(int width, int height, int compression) {
+size_t dxt_storage_size(int width, int height, int compression) {
   return static_cast<std::size_t>(blocksAcross(width)) * static_cast<std::size_t>(blocksAcross(height)) *
          blockBytes(compression);
 }
 
-void compressImage(const std::uint8_t* bgra, int width, int height, int compression, bool alpha,
-                   std::uint8_t* out, unsigned threads) {
+void dxt_compress_image(const std::uint8_t* bgra, int width, int height, int compression, int alpha,
+                        std::uint8_t* out, unsigned threads) {
   if (width <= 0 || height <= 0) return;
-  const Picture p{bgra, width, height, compression, alpha, out};
+  const Picture p{bgra, width, height, compression, alpha != 0, out};
   const int rows = blocksAcross(height);
   if (threads == 0) {
     const long blocks = static_cast<long>(rows) * blocksAcross(width);
@@ -101,15 +102,15 @@ void compressImage(const std::uint8_t* bgra, int width, int height, int compress
   for (auto& w : workers) w.join();
 }
 
-void decompressImage(const std::uint8_t* data, std::size_t size, int width, int height,
-                     int compression, bool alpha, std::uint8_t* bgra) {
+void dxt_decompress_image(const std::uint8_t* data, std::size_t size, int width, int height, int compression,
+                          int alpha, std::uint8_t* bgra) {
   if (width <= 0 || height <= 0) return;
   const int across = blocksAcross(width);
   const int down = blocksAcross(height);
   const std::size_t bytes = blockBytes(compression);
   const int flags = squishKind(compression);
   // DXT1 without alpha shows its transparent colour as opaque black.
-  const bool opaque = !alpha && !isDxt3(compression);
+  const bool opaque = !alpha && isDxt1(compression);
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
   std::uint8_t decoded[64];
   // Blocks beyond the data decode as an all-zero block: decoded once.
@@ -146,5 +147,3 @@ void decompressImage(const std::uint8_t* data, std::size_t size, int width, int 
     }
   }
 }
-
-}  // namespace dxt

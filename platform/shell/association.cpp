@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/locale/ascii_case.h"
@@ -95,16 +98,21 @@ struct Handler {
   std::string className;
   std::string description;
   std::vector<std::string> command;  // program first
-  std::string icon;
+  std::string icon;          // the program's own icon, for its desktop entry
+  std::string documentIcon;  // the DefaultIcon: the icon of the type's files
 };
 
-// What the DefaultIcon value ("\"/path/prog\",0") gives as a desktop icon: an
-// image file it names, an image beside the program named like it, or the
-// program's name as a theme icon name.
+// The icon that an icon location ("\"/path/prog\",0") gives on the desktop:
+// an image file it names, for the program's own icon (group 0) an image
+// beside the program named like it, else the theme icon of that icon group
+// of the program (programIconName).
 std::string iconFor(std::string value, const std::string& program) {
+  int index = 0;
   std::size_t comma = value.rfind(',');
-  if (comma != std::string::npos && value.find_first_not_of("-0123456789", comma + 1) == std::string::npos)
+  if (comma != std::string::npos && value.find_first_not_of("-0123456789", comma + 1) == std::string::npos) {
+    if (value.size() - comma <= 4) index = std::atoi(value.c_str() + comma + 1);
     value.resize(comma);
+  }
   std::string path;
   for (char c : value) {
     if (c != '"') path.push_back(c);
@@ -117,12 +125,27 @@ std::string iconFor(std::string value, const std::string& program) {
   };
   fs::path p(path);
   if (isImage(p) && fs::is_regular_file(p, ec)) return path;
-  for (const char* ext : {".png", ".svg"}) {
-    fs::path beside = p.parent_path() / (p.stem().string() + ext);
-    if (p.extension().empty()) beside = p.parent_path() / (p.filename().string() + ext);
-    if (fs::is_regular_file(beside, ec)) return beside.string();
+  if (index == 0) {
+    for (const char* ext : {".png", ".svg"}) {
+      fs::path beside = p.parent_path() / (p.stem().string() + ext);
+      if (p.extension().empty()) beside = p.parent_path() / (p.filename().string() + ext);
+      if (fs::is_regular_file(beside, ec)) return beside.string();
+    }
   }
-  return p.stem().string();
+  return programIconName(p.stem().string(), std::max(index, 0));
+}
+
+// The command key of the class's default verb: the verb the class's "shell"
+// key names as its default value when that verb exists, else "open".
+std::string defaultVerbCommand(const std::string& className) {
+  std::string shellKey = "\\" + className + "\\shell";
+  Registry verbs(Root::ClassesRoot);
+  if (verbs.openKey(shellKey, false)) {
+    std::string verb = defaultValue(verbs);
+    if (!verb.empty() && verb.find('\\') == std::string::npos && verbs.keyExists(verb + "\\command"))
+      return shellKey + "\\" + verb + "\\command";
+  }
+  return shellKey + "\\open\\command";
 }
 
 std::optional<Handler> handlerOf(std::string_view extension) {
@@ -132,7 +155,7 @@ std::optional<Handler> handlerOf(std::string_view extension) {
   h.className = defaultValue(cr);
   if (h.className.empty() || !cr.openKey("\\" + h.className, false)) return std::nullopt;
   h.description = defaultValue(cr);
-  if (!cr.openKey("shell\\open\\command", false)) return std::nullopt;
+  if (!cr.openKey(defaultVerbCommand(h.className), false)) return std::nullopt;
   h.command = splitWindowsCommand(defaultValue(cr));
   // Only a program that exists and may be run is published: a command that
   // does not split into the program it names (a path holding a quote) then
@@ -142,7 +165,8 @@ std::optional<Handler> handlerOf(std::string_view extension) {
     return std::nullopt;
   std::string icon;
   if (cr.openKey("\\" + h.className + "\\DefaultIcon", false)) icon = defaultValue(cr);
-  h.icon = iconFor(icon, h.command.front());
+  h.icon = iconFor("", h.command.front());
+  h.documentIcon = iconFor(icon, h.command.front());
   return h;
 }
 
@@ -193,12 +217,15 @@ std::string xmlEscape(std::string_view s) {
   return out;
 }
 
-std::string mimePackage(const std::string& type, const std::string& description, std::string_view extension) {
+std::string mimePackage(const std::string& type, const Handler& h, std::string_view extension) {
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
       "  <mime-type type=\"" + xmlEscape(type) + "\">\n";
-  if (!description.empty()) out += "    <comment>" + xmlEscape(description) + "</comment>\n";
+  if (!h.description.empty()) out += "    <comment>" + xmlEscape(h.description) + "</comment>\n";
+  // A theme icon name only: the MIME database takes no file paths.
+  if (h.documentIcon.find('/') == std::string::npos)
+    out += "    <icon name=\"" + xmlEscape(h.documentIcon) + "\"/>\n";
   out += "    <glob pattern=\"*" + xmlEscape(asciiLower(extension)) + "\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";
@@ -251,7 +278,7 @@ void publish(std::string_view extension, const Handler& h) {
 
   if (!knownMimeType(extension)) {
     std::string pkg = dataHome + "/mime/packages/" + kPrefix + safeName(asciiLower(extension.substr(1))) + ".xml";
-    if (writeIfChanged(pkg, mimePackage(type, h.description, extension)))
+    if (writeIfChanged(pkg, mimePackage(type, h, extension)))
       runTool("update-mime-database", dataHome + "/mime");
   }
   std::vector<std::string> types;
@@ -306,6 +333,19 @@ std::string desktopIdFor(std::string_view className) { return kPrefix + safeName
 std::string mimeTypeFor(std::string_view extension) {
   if (auto known = knownMimeType(extension)) return *known;
   return "application/x-" + safeName(asciiLower(extension.substr(extension.empty() ? 0 : 1)));
+}
+
+std::string programIconName(std::string_view program, int group) {
+  std::string name = safeName(program);
+  return group <= 0 ? name : name + "-" + std::to_string(group);
+}
+
+void installThemeIcon(std::string_view context, std::string_view name, std::string_view svg) {
+  if (name.empty() || safeName(name) != name || name.front() == '.' || safeName(context) != context ||
+      context.empty() || context.front() == '.')
+    throw std::invalid_argument("not a bare icon name: " + std::string(context) + "/" + std::string(name));
+  writeIfChanged(xdg::dataHome() + "/icons/hicolor/scalable/" + std::string(context) + "/" + std::string(name) + ".svg",
+                 std::string(svg));
 }
 
 void publishAssociation(std::string_view extension) {

@@ -3,15 +3,17 @@
 // associations from HKEY_CLASSES_ROOT itself; a freedesktop desktop needs
 // them published, which is what this does for each extension:
 //
-// - HKEY_CLASSES_ROOT\.ext names a file type (class) whose
-//   shell\open\command names the absolute path of a program that may be
-//   run: the extension gets a MIME type (the desktop's own when it already
+// - HKEY_CLASSES_ROOT\.ext names a file type (class) whose default verb
+//   (the verb its shell key names as its default value, else open) has a
+//   command naming the absolute path of a program that may be run: the
+//   extension gets a MIME type (the desktop's own when it already
 //   knows "*.ext", else application/x-<ext> defined in
 //   $XDG_DATA_HOME/mime/packages/assoc-<ext>.xml with the class's
 //   description), the class gets the desktop entry
 //   $XDG_DATA_HOME/applications/assoc-<class>.desktop running that command
-//   with the class's DefaultIcon, and $XDG_CONFIG_HOME/mimeapps.list makes it
-//   the default for the MIME type. The default it replaces is remembered.
+//   with the program's own icon (a MIME type of our own package shows the
+//   class's DefaultIcon), and $XDG_CONFIG_HOME/mimeapps.list makes it the
+//   default for the MIME type. The default it replaces is remembered.
 // - The extension names no such class any more (the association was given
 //   back): the remembered default returns to mimeapps.list, or the entry is
 //   removed when there was none, unless the user has chosen another program
@@ -36,6 +38,18 @@ void publishAssociation(std::string_view extension);
 
 // The desktop entry id used for a class ("assoc-QuilletEdit.GXTFile.desktop").
 std::string desktopIdFor(std::string_view className);
+
+// The theme icon name of icon group `group` of a program file ("tessary"):
+// the program's name for its own icon (group 0), "<name>-<group>" for the
+// others, which are its document icons. An icon location "program,N" of a
+// DefaultIcon value stands for it.
+std::string programIconName(std::string_view program, int group);
+
+// Installs `svg` as the scalable icon `name` of the theme context `context`
+// ("apps", "mimetypes") in the user's hicolor theme under $XDG_DATA_HOME,
+// written atomically and only when it differs. Throws std::invalid_argument
+// for a name or context that is not a bare file name.
+void installThemeIcon(std::string_view context, std::string_view name, std::string_view svg);
 
 // The MIME type used for an extension.
 std::string mimeTypeFor(std::string_view extension);

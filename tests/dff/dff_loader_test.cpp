@@ -218,8 +218,11 @@ TEST(DffLoader, WalkEndsAndSkips) {
       {"child past its parent's end",
        join({chunk(0x10, join({clumpStruct, Writer{}.u32(0x1A).u32(100).u32(sa).b})), oneGeometry}), 2, 0},
       {"header cut short", join({oneGeometry, Bytes{0x10, 0, 0}}), 1, 1},
-      {"data cut short", join({oneGeometry, Writer{}.u32(0x10).u32(64).u32(sa).b}), 1, 1},
-      {"huge size", join({oneGeometry, Writer{}.u32(0x10).u32(0xFFFFFFF0u).u32(sa).b, oneGeometry}), 1, 1},
+      // A model cut short is read as far as its chunks are whole: the cut
+      // clump is there, and so is what it holds whole.
+      {"data cut short", join({oneGeometry, Writer{}.u32(0x10).u32(64).u32(sa).b}), 2, 1},
+      {"huge size", join({oneGeometry, Writer{}.u32(0x10).u32(0xFFFFFFF0u).u32(sa).b, oneGeometry}), 3, 1},
+      {"clump cut inside its atomic", Bytes(oneGeometry.begin(), oneGeometry.end() - 10), 1, 1},
       {"empty file", {}, 0, 0},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// The version window of about mode 0 opens and closes inside the call.
+// The version window that a program installs for about mode 0 opens and
+// closes inside the call.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,11 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "platform/dxt/about_window.h"
 #include "platform/dxt/dxt.h"
 
 TEST(DxtAbout, ModeZeroShowsTheVersionWindowUntilItIsClosed) {
+  dxt::installAboutWindow();
   QString title, squish;
   QTimer::singleShot(0, [&] {
     auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());

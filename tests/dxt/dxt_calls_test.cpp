@@ -118,4 +118,11 @@ TEST(DxtCalls, AboutNamesTheLibraryAndLibsquish) {
   EXPECT_NE(t.find("libsquish 1."), std::string::npos) << t;
 }
 
+TEST(DxtCalls, AboutModeZeroWithoutAnInstalledWindowShowsNothing) {
+  // The library links no window system: this returns at once.
+  const char* text = "unset";
+  dxt::about(&text, 0);
+  EXPECT_STREQ(text, "unset");
+}
+
 }  // namespace

@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTripCase{"smooth", 128, 128, 3, true, 6, 6},
                     RoundTripCase{"smooth", 30, 18, 3, false, 12, 0.01},
                     RoundTripCase{"decal", 64, 32, 1, true, 8, 0.01},
-                    RoundTripCase{"decal", 64, 32, 3, true, 8, 0.01}));
+                    RoundTripCase{"decal", 64, 32, 3, true, 8, 0.01},
+                    RoundTripCase{"smooth", 128, 128, 5, true, 6, 2},
+                    RoundTripCase{"smooth", 30, 18, 5, false, 12, 0.01},
+                    RoundTripCase{"decal", 64, 32, 5, true, 8, 0.01}));
 
 TEST(DxtAlpha, Dxt1AlphaFlagDecidesBetweenOpaqueAndCutOut) {
   // Alphas around the threshold of 128, in one 4 x 4 block.
@@ -82,7 +85,7 @@ TEST(DxtThreads, ThreadedCompressionGivesTheSameBlocksAsOneThread) {
   // 37 block rows do not divide evenly among the threads.
   const int w = 260, h = 148;
   const auto src = dxttest::smoothPicture(w, h);
-  for (int kind : {1, 3}) {
+  for (int kind : {1, 3, 5}) {
     std::vector<std::uint8_t> one(dxt::storageSize(w, h, kind)), many(one.size());
     dxt::compressImage(src.data(), w, h, kind, true, one.data(), 1);
     dxt::compressImage(src.data(), w, h, kind, true, many.data(), 7);
@@ -110,6 +113,33 @@ TEST(DxtData, ShortDataDecodesTheMissingBlocksAsZeroBlocks) {
         EXPECT_EQ(std::vector<std::uint8_t>(back.begin() + i, back.begin() + i + 4),
                   (std::vector<std::uint8_t>{0, 0, 0, 255}));
       }
+    }
+}
+
+TEST(DxtAlpha, Dxt3AndDxt5KeepTheirStoredAlphaWhateverTheDecodeFlag) {
+  // Blocks as another writer stores them: alpha first, then the colour block
+  // (red 0xF800 and blue 0x001F, every index 0: red).
+  struct BlockCase {
+    int kind;
+    std::vector<std::uint8_t> block;
+    std::uint8_t alpha;
+  };
+  const BlockCase cases[] = {
+      // DXT3: sixteen 4-bit alphas of 0x8 (136 after widening).
+      {3, {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0}, 0x88},
+      // DXT5: end points 255 and 0, every 3-bit index 1: the second end point.
+      {5, {0xFF, 0x00, 0x49, 0x92, 0x24, 0x49, 0x92, 0x24, 0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0}, 0},
+      // DXT5: end points 40 and 200, index 0: 40.
+      {5, {40, 200, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0}, 40},
+  };
+  for (const BlockCase& c : cases)
+    for (bool flag : {false, true}) {
+      SCOPED_TRACE("DXT" + std::to_string(c.kind) + " alpha " + std::to_string(c.alpha) + " flag " +
+                   std::to_string(flag));
+      const auto back = dxt::decompressPicture(c.block.data(), c.block.size(), 4, 4, c.kind, flag);
+      for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(std::vector<std::uint8_t>(back.begin() + 4 * i, back.begin() + 4 * i + 4),
+                  (std::vector<std::uint8_t>{0, 0, 255, c.alpha}));
     }
 }
 

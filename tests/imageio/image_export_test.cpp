@@ -20,7 +20,8 @@ using imageio_test::ImageFileTest;
 using imageio_test::makeTexture;
 using imageio_test::readBytes;
 
-std::uint8_t grey4(unsigned word) { return static_cast<std::uint8_t>((word & 0xF000) >> 8); }
+// Four-bit channels widen to eight by repeating them (0xF gives 0xFF).
+std::uint8_t widen4(unsigned nibble) { return static_cast<std::uint8_t>((nibble & 0xF) * 0x11); }
 
 struct BmpCase {
   const char* what;
@@ -39,10 +40,13 @@ Color alpha32(const txd::Ttxdimagepack&, std::uint32_t p) {
   std::uint8_t a = std::uint8_t(p >> 24);
   return {a, a, a, 0};
 }
-Color nibbles(const txd::Ttxdimagepack&, std::uint32_t p) {
-  return {std::uint8_t((p & 0x0F00) >> 4), std::uint8_t(p & 0x00F0), std::uint8_t((p & 0x000F) << 4), 0};
+Color nibbles(const txd::Ttxdimagepack&, std::uint32_t p) { return {widen4(p >> 8), widen4(p >> 4), widen4(p), 0}; }
+Color alpha16(const txd::Ttxdimagepack&, std::uint32_t p) {
+  const std::uint8_t a = widen4(p >> 12);
+  return {a, a, a, 0};
 }
-Color alpha16(const txd::Ttxdimagepack&, std::uint32_t p) { return {grey4(p), grey4(p), grey4(p), 0}; }
+// R5G6B5 words have no alpha: the mask is white.
+Color opaque16(const txd::Ttxdimagepack&, std::uint32_t) { return {255, 255, 255, 0}; }
 Color r5g6b5(const txd::Ttxdimagepack&, std::uint32_t p) {
   unsigned r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
   return {std::uint8_t(r << 3 | r >> 2), std::uint8_t(g << 2 | g >> 4), std::uint8_t(b << 3 | b >> 2), 0};
@@ -95,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BmpCase{"16 alpha mixed", PixelFormat::Bit16, 1, 2, 32, nibbles},
                     BmpCase{"16 alpha alpha", PixelFormat::Bit16, 1, 1, 32, alpha16},
                     BmpCase{"16 plain colour", PixelFormat::Bit16, 0, 0, 32, r5g6b5},
-                    BmpCase{"16 plain alpha", PixelFormat::Bit16, 0, 1, 32, alpha16},
+                    BmpCase{"16 plain alpha", PixelFormat::Bit16, 0, 1, 32, opaque16},
                     BmpCase{"8 colour", PixelFormat::Bit8, 0, 0, 8, palette},
                     BmpCase{"8 mixed", PixelFormat::Bit8, 1, 2, 8, palette},
                     BmpCase{"8 alpha", PixelFormat::Bit8, 1, 1, 8, paletteAlpha}));
@@ -121,7 +125,7 @@ TEST_F(ImageFileTest, TgaExportOfEachFormat) {
       {PixelFormat::Bit32, 1, 0x11223344, {0x44, 0x33, 0x22, 0x11}},
       {PixelFormat::Bit32, 0, 0x11223344, {0x44, 0x33, 0x22, 0x11}},
       // Alpha 15, red 1, green 2, blue 3.
-      {PixelFormat::Bit16, 1, 0xF123, {0x30, 0x20, 0x10, 0xF0}},
+      {PixelFormat::Bit16, 1, 0xF123, {0x33, 0x22, 0x11, 0xFF}},
       // Pure red R5G6B5, no alpha.
       {PixelFormat::Bit16, 0, 0xF800, {0x00, 0x00, 0xFF, 0x00}},
       // Palette entry 9 is R 9, G 246, B 27, A 64.

@@ -25,9 +25,10 @@ void expect(const std::string& path, const txd::Ttxdimagepack& t, bool alpha, bo
         if (alpha) r = g = b = e[3];
         if (keepAlpha) a = e[3];
       } else if (t.bitmap.pixelFormat() == PixelFormat::Bit16) {
-        r = static_cast<std::uint8_t>((p & 0x0F00) >> 4), g = static_cast<std::uint8_t>(p & 0xF0),
-        b = static_cast<std::uint8_t>((p & 0x0F) << 4);
-        if (alpha) r = g = b = static_cast<std::uint8_t>((p & 0xF000) >> 8);
+        // A4R4G4B4; four bits widen to eight by repeating them.
+        r = static_cast<std::uint8_t>(((p >> 8) & 0xF) * 0x11), g = static_cast<std::uint8_t>(((p >> 4) & 0xF) * 0x11),
+        b = static_cast<std::uint8_t>((p & 0xF) * 0x11);
+        if (alpha) r = g = b = static_cast<std::uint8_t>(((p >> 12) & 0xF) * 0x11);
       } else {
         r = static_cast<std::uint8_t>(p >> 16), g = static_cast<std::uint8_t>(p >> 8), b = static_cast<std::uint8_t>(p);
         if (alpha) r = g = b = static_cast<std::uint8_t>(p >> 24);

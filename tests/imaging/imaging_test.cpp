@@ -94,13 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"image copies", PixelFormat::Bit32, 1, 0x803264C8, ViewImage, PixelFormat::Bit32, 0x803264C8},
         RenderCase{"alpha greys", PixelFormat::Bit32, 1, 0x803264C8, ViewAlpha, PixelFormat::Bit32, 0x80808080},
         RenderCase{"unknown mode is image", PixelFormat::Bit32, 1, 0x803264C8, 7, PixelFormat::Bit32, 0x803264C8},
-        // 16-bit with alpha: alpha 15, red 0, green 0, blue 15.
-        RenderCase{"4444 image", PixelFormat::Bit16, 1, 0xF00F, ViewImage, PixelFormat::Bit32, 0x000000F0},
-        RenderCase{"4444 alpha", PixelFormat::Bit16, 1, 0xF00F, ViewAlpha, PixelFormat::Bit32, 0x00F0F0F0},
-        RenderCase{"4444 mixed is image", PixelFormat::Bit16, 1, 0xF00F, ViewMixed, PixelFormat::Bit32, 0x000000F0},
-        RenderCase{"4444 channels", PixelFormat::Bit16, 1, 0xF123, ViewImage, PixelFormat::Bit32, 0x00102030},
+        // 16-bit with alpha: alpha 15, red 0, green 0, blue 15; four bits
+        // widen to eight by repeating them.
+        RenderCase{"4444 image", PixelFormat::Bit16, 1, 0xF00F, ViewImage, PixelFormat::Bit32, 0x000000FF},
+        RenderCase{"4444 alpha", PixelFormat::Bit16, 1, 0xF00F, ViewAlpha, PixelFormat::Bit32, 0x00FFFFFF},
+        RenderCase{"4444 mixed is image", PixelFormat::Bit16, 1, 0xF00F, ViewMixed, PixelFormat::Bit32, 0x000000FF},
+        RenderCase{"4444 channels", PixelFormat::Bit16, 1, 0xF123, ViewImage, PixelFormat::Bit32, 0x00112233},
         // 16-bit without alpha: pure red R5G6B5.
-        RenderCase{"565 alpha shows top of red", PixelFormat::Bit16, 0, 0xF800, ViewAlpha, PixelFormat::Bit32, 0x00F0F0F0},
+        RenderCase{"565 alpha is opaque", PixelFormat::Bit16, 0, 0xF800, ViewAlpha, PixelFormat::Bit32, 0x00FFFFFF},
         RenderCase{"565 image copies", PixelFormat::Bit16, 0, 0xF800, ViewImage, PixelFormat::Bit16, 0xF800},
         RenderCase{"565 mixed is image", PixelFormat::Bit16, 0, 0xF800, ViewMixed, PixelFormat::Bit16, 0xF800},
         // Any hasalpha other than 1 counts as without alpha.

@@ -13,6 +13,7 @@
 
 #include "platform/registry/registry.h"
 #include "tests/shell/desktop_reader.h"
+#include "tests/support/test_helpers.h"
 
 extern char** environ;
 
@@ -25,12 +26,7 @@ namespace {
 const char kType[] = "application/x-gxt";
 const char kId[] = "assoc-QuilletEdit.GXTFile.desktop";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_helpers::slurp;
 
 bool installed(const char* tool) {
   std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
@@ -199,4 +195,31 @@ TEST_F(Association, NothingIsPublishedWithoutAProgramToRun) {
   EXPECT_FALSE(fs::exists(root_ / "data/applications"));
   EXPECT_FALSE(fs::exists(root_ / "data/mime"));
   EXPECT_FALSE(fs::exists(mimeapps()));
+}
+
+// A class whose shell key names its default verb is opened by that verb; a
+// named verb without a command falls back to open. A DefaultIcon naming
+// another icon group of the program is the MIME type's icon, while the
+// desktop entry keeps the program's own.
+TEST_F(Association, DefaultVerbAndDocumentIcon) {
+  fs::remove(programDir_ / "quilletedit.png");
+  const std::string id = "assoc-txdfile.desktop";
+  setDefault(Root::ClassesRoot, "\\.txd", "txdfile");
+  setDefault(Root::ClassesRoot, "\\txdfile\\DefaultIcon", program_ + ",1");
+  setDefault(Root::ClassesRoot, "\\txdfile\\Shell", "Default");
+  setDefault(Root::ClassesRoot, "\\txdfile\\shell\\open\\command", "\"/bin/false\" \"%1\"");
+  setDefault(Root::ClassesRoot, "\\txdfile\\Shell\\Default\\command", "\"" + program_ + "\" \"%1\"");
+  shell::notifyAssociationsChanged();
+  auto exec = desktop_reader::desktopKey(id, "Exec");
+  ASSERT_TRUE(exec);
+  EXPECT_EQ(desktop_reader::expandExec(*exec, "/a b.txd"), (std::vector<std::string>{program_, "/a b.txd"}));
+  EXPECT_EQ(desktop_reader::desktopKey(id, "Icon"), "quilletedit");
+  EXPECT_NE(slurp(root_ / "data/mime/packages/assoc-txd.xml").find("<icon name=\"quilletedit-1\"/>"),
+            std::string::npos);
+
+  setDefault(Root::ClassesRoot, "\\txdfile\\Shell", "Missing");
+  shell::notifyAssociationsChanged();
+  exec = desktop_reader::desktopKey(id, "Exec");
+  ASSERT_TRUE(exec);
+  EXPECT_EQ(desktop_reader::expandExec(*exec, "/a.txd"), (std::vector<std::string>{"/bin/false", "/a.txd"}));
 }

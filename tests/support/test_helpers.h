@@ -2,6 +2,8 @@
 // Small helpers shared by the library tests.
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 
@@ -25,6 +27,14 @@ inline std::filesystem::path freshDir(const std::filesystem::path& buildDir, con
   std::filesystem::remove_all(d);
   std::filesystem::create_directories(d);
   return d;
+}
+
+// The whole content of a file, empty when it cannot be read.
+inline std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace test_helpers

@@ -36,14 +36,15 @@ TEST(TextureReader, AlphaWordDecidesCompressionAndAlpha) {
       {0x33545844, 0, 3, 1, true},    // "DXT3"
       {0x15, 1, 0, 1, true},          // San Andreas uncompressed with alpha
       {0x16, 0, 0, 0, false},         // ... without
-      {0x35545844, 0, 1, 0, false},   // "DXT5": any other word above 0x7FFF
+      {0x35545844, 0, 5, 1, true},    // "DXT5"
+      {0x36545844, 0, 1, 0, false},   // any other word above 0x7FFF
       {0x8000, 3, 1, 0, false},
       {0x0, 3, 3, 0, false},          // other values: as the stored code says
       {0x1, 1, 1, 1, true},
       {0x103, 0, 0, 3, true},         // low byte kept, bit 0 derives the name
       {0x2, 0, 0, 2, false},
       {0x0, 0x0C, 1, 0, false},       // VC Xbox codes
-      {0x1, 0x0F, 3, 1, true},
+      {0x1, 0x0F, 5, 1, true},
   };
   for (const AlphaWordCase& c : cases) {
     SCOPED_TRACE("alpha_used " + std::to_string(c.alphaUsed) + " code " + std::to_string(c.compression));
@@ -55,7 +56,7 @@ TEST(TextureReader, AlphaWordDecidesCompressionAndAlpha) {
     h.bits = 16;
     std::vector<std::uint8_t> bytes;
     if (c.dxt) {
-      bytes = compressedNative(h, c.dxt == 3 ? 16 : 8);
+      bytes = compressedNative(h, c.dxt == 1 ? 8 : 16);
     } else {
       bytes = h.bytes();
       appendU32(bytes, 32);
@@ -116,7 +117,7 @@ TEST(TextureReader, MipLevelsRunningPastTheEndStopThere) {
   EXPECT_EQ(s.position(), s.size());
 }
 
-TEST(TextureReader, CompressedDataShortOfItsSizeIsReadAsFarAsItGoes) {
+TEST(TextureReader, CompressedDataLargerThanThePictureIsKeptWhole) {
   // A 1 x 1 texture stores a whole block, more than its 4 pixel bytes.
   RawHeader tiny;
   tiny.width = tiny.height = 1;
@@ -130,18 +131,6 @@ TEST(TextureReader, CompressedDataShortOfItsSizeIsReadAsFarAsItGoes) {
   txd::readtexturenative(t, s);
   EXPECT_EQ(t.dxtdata.size(), 16u);
   EXPECT_EQ(t.bitmap.pixel(0, 0), (bitmap::Color{255, 0, 0, 255}));
-
-  // The data size promises more than the file holds.
-  RawHeader cut;
-  cut.compression = 1;
-  auto cutBytes = cut.bytes();
-  appendU32(cutBytes, 1000);
-  cutBytes.resize(cutBytes.size() + 5, 0);
-  stream::MemoryStream c(cutBytes);
-  txd::readtexturenative(t, c);
-  EXPECT_EQ(t.dxtdata.size(), 5u);
-  EXPECT_EQ(t.bitmap.width(), 4);
-  EXPECT_EQ(c.position(), c.size());
 }
 
 TEST(TextureReader, TexturesThatCannotBeRealAreRefusedAndTheRecordIsKept) {
@@ -166,6 +155,12 @@ TEST(TextureReader, TexturesThatCannotBeRealAreRefusedAndTheRecordIsKept) {
   big.width = big.height = 4096;
   RawHeader eight;
   eight.bits = 8;
+  RawHeader compressed;
+  compressed.compression = 1;
+  // A crafted record: a 4096 x 4096 DXT1 picture from 128 bytes of data.
+  RawHeader crafted;
+  crafted.width = crafted.height = 4096;
+  crafted.compression = 1;
   const Refusal refusals[] = {
       {"bit depth 24", with(depth24, 48, 48), "its bit depth 24 is not 8, 16 or 32."},
       {"bit depth 0 of a header cut short", std::vector<std::uint8_t>(60, 0), "its bit depth 0"},
@@ -174,6 +169,10 @@ TEST(TextureReader, TexturesThatCannotBeRealAreRefusedAndTheRecordIsKept) {
       {"rows past the end", with(big, 64, 64), "its pixel data runs past the end of the file."},
       {"data size past the end", with(RawHeader{}, 0x7FFFFFFF, 64), "its pixel data runs past the end"},
       {"palette past the end", eight.bytes(), "its palette runs past the end of the file."},
+      {"compressed data past the end", with(compressed, 1000, 5), "its pixel data runs past the end of the file."},
+      {"compressed data short of its picture", with(compressed, 5, 5),
+       "its pixel data is shorter than its size 4 x 4 needs."},
+      {"crafted small record", with(crafted, 128, 128), "its pixel data is shorter than its size 4096 x 4096 needs."},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.what);

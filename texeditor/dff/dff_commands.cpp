@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/locale/ascii_case.h"
+#include "platform/texts/texts.h"
 #include "texeditor/dff/dff_loader.h"
 
 namespace dff {
@@ -33,6 +34,11 @@ void uvflipdff(const std::string& path) {
   TDffLoader loader;
   loader.FlipUV = true;
   loader.LoadFromFile(path);
+  if (!loader.FlipWritten) {
+    dialogs::current().plain(
+        texts::format("The model \"%s\" holds no texture coordinates to flip: nothing was flipped.", {path}));
+    return;
+  }
   dialogs::current().plain("Dff model UV flipped!\n\nTexture-coordinate flip by the Tessary developers.");
 }
 

@@ -12,9 +12,11 @@ namespace dff {
 // Raises "Cannot open file "%s". %s" when the model cannot be read.
 void collectdfftextures(const std::string& path, std::vector<std::string>& list);
 
-// Flips the texture V coordinates of the model file in place (V := 1 - V) and
-// reports it through the dialogs service. Nothing happens when no file exists
-// at `path`; a failure raises and leaves the file as it was.
+// Flips the texture V coordinates of every coordinate set of the model file
+// in place (V := 1 - V) and reports it through the dialogs service: success
+// only when the file changed, else that nothing was flipped. Nothing happens
+// when no file exists at `path`; a failure raises and leaves the file as it
+// was.
 void uvflipdff(const std::string& path);
 
 }  // namespace dff

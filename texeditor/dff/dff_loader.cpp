@@ -68,6 +68,12 @@ std::string trimmed(std::string_view t) {
 
 bool hasSurfaceBlock(std::uint32_t stamp) { return versionFromStamp(stamp) < 0x34000u; }
 
+unsigned texCoordSets(std::uint16_t flags, std::uint16_t secondWord, std::uint32_t stamp) {
+  if (!(flags & (kGeometryTextured | kGeometryTextured2))) return 0;
+  if (versionFromStamp(stamp) >= 0x34000u && (secondWord & 0xFF) != 0) return secondWord & 0xFF;
+  return (flags & kGeometryTextured2) ? 2 : 1;
+}
+
 void TDffLoader::LoadFromFile(const std::string& path) {
   if (FlipUV) {
     // The flip rewrites the model: a file the user may not write stays as it is.
@@ -89,12 +95,16 @@ void TDffLoader::LoadFromFile(const std::string& path) {
         "The texture coordinates of \"%s\" cannot be flipped safely, so the file was not changed.",
         {path}));
   }
-  if (s.data() != original) stream::writeFileAtomic(path, s.data());
+  if (s.data() != original) {
+    stream::writeFileAtomic(path, s.data());
+    FlipWritten = true;
+  }
 }
 
 void TDffLoader::LoadFromStream(stream::MemoryStream& s) {
   Clear();
   FlipSkipped = 0;
+  FlipWritten = false;
   depth_ = 0;
   TDFFChunkHeader whole;
   whole.DataStart = 0;
@@ -172,6 +182,23 @@ bool TDffLoader::openRecord(std::uint32_t type) {
   }
 }
 
+namespace {
+bool isContainer(std::uint32_t type) {
+  switch (type) {
+    case kExtension:
+    case kTexture:
+    case kMaterial:
+    case kMaterialList:
+    case kFrameList:
+    case kGeometry:
+    case kClump:
+    case kAtomic:
+    case kGeometryList: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void TDffLoader::ReadChunks(stream::MemoryStream& s, const TDFFChunkHeader& parent, std::uint32_t owner) {
   if (depth_ >= kMaxDepth) return;
   // The nesting count is restored when this walk level ends.
@@ -183,41 +210,45 @@ void TDffLoader::ReadChunks(stream::MemoryStream& s, const TDFFChunkHeader& pare
     TDFFChunkHeader h;
     if (!ReadChunkHeader(s, end, h)) break;
     const std::size_t dataEnd = h.DataStart + h.Size;
-    // Data cut short by the file, or reaching past the parent: the sizes can
-    // no longer be trusted, so the rest of this parent is not read.
-    if (dataEnd > end) break;
-    if (openRecord(h.Type)) {
-      switch (h.Type) {
-        case kStruct:
-          ReadStruct(s, h, owner);
-          break;
-        case kString:
-        case kNodeName:
-          ReadString(s, h, owner);
-          break;
-        case kExtension:
-          // The children belong to the extension's own owner.
-          if (h.Size != 0) ReadChunks(s, h, owner);
-          break;
-        case kTexture:
-        case kMaterial:
-        case kMaterialList:
-        case kFrameList:
-        case kGeometry:
-        case kClump:
-        case kAtomic:
-        case kGeometryList:
-          ReadChunks(s, h, h.Type);
-          break;
-        case kBinMesh:
-          ReadBinMesh(s, h);
-          break;
-        default:
-          break;
+    if (dataEnd > end) {
+      // Cut short by the file, or reaching past the parent: a container is
+      // read as far as its children are whole, a chunk of data not at all,
+      // and nothing of this parent after it. A geometry whose struct is cut
+      // keeps its coordinates where the flip cannot be sure of them.
+      if (isContainer(h.Type)) {
+        TDFFChunkHeader whole = h;
+        whole.Size = static_cast<std::uint32_t>(end - h.DataStart);
+        if (openRecord(h.Type)) readChunk(s, whole, owner);
+      } else if (FlipUV && h.Type == kStruct && owner == kGeometry && currentGeometry()) {
+        ++FlipSkipped;
       }
+      break;
     }
+    if (openRecord(h.Type)) readChunk(s, h, owner);
     s.seek(dataEnd);
     if (h.Type == 0) break;
+  }
+}
+
+void TDffLoader::readChunk(stream::MemoryStream& s, const TDFFChunkHeader& h, std::uint32_t owner) {
+  switch (h.Type) {
+    case kStruct:
+      ReadStruct(s, h, owner);
+      break;
+    case kString:
+    case kNodeName:
+      ReadString(s, h, owner);
+      break;
+    case kExtension:
+      // The children belong to the extension's own owner.
+      if (h.Size != 0) ReadChunks(s, h, owner);
+      break;
+    case kBinMesh:
+      ReadBinMesh(s, h);
+      break;
+    default:
+      if (isContainer(h.Type)) ReadChunks(s, h, h.Type);
+      break;
   }
 }
 
@@ -296,9 +327,12 @@ void TDffLoader::readGeometryStruct(stream::MemoryStream& s, const TDFFChunkHead
     r.VertexCount = s.readU32();
     r.MorphCount = s.readU32();
     const std::uint64_t n = r.VertexCount;
-    if (!(r.Flags & kGeometryTextured)) uvsHandled = true;
-
     const std::uint32_t stamp = static_cast<std::uint32_t>(chunk.StampHigh) << 16 | chunk.StampLow;
+    const unsigned sets = texCoordSets(r.Flags, r.TexSets, stamp);
+    if (sets == 0) uvsHandled = true;
+    // A geometry in a platform's own form keeps no vertex arrays here.
+    if (r.TexSets & kGeometryNative) return;
+
     if (hasSurfaceBlock(stamp)) {
       if (!d.has(12)) return;
       d.vec3(r.Surface);
@@ -308,19 +342,23 @@ void TDffLoader::readGeometryStruct(stream::MemoryStream& s, const TDFFChunkHead
       r.Prelit.resize(n);
       for (std::uint32_t& c : r.Prelit) c = s.readU32();
     }
-    if (r.Flags & kGeometryTextured) {
-      if (!d.has(n * 8)) return;
-      r.UVs.resize(n);
-      for (TDFFUV& uv : r.UVs) {
-        const std::uint32_t uBits = s.readU32();
-        float v = s.readF32();
-        if (FlipUV) {
-          v = 1.0f - v;
-          s.seek(s.position() - 8);
-          s.writeU32(uBits);  // the same bytes as read
-          s.writeF32(v);
+    if (sets != 0) {
+      if (!d.has(n * 8 * sets)) return;
+      r.MoreUVs.resize(sets - 1);
+      for (unsigned set = 0; set < sets; ++set) {
+        std::vector<TDFFUV>& uvs = set == 0 ? r.UVs : r.MoreUVs[set - 1];
+        uvs.resize(n);
+        for (TDFFUV& uv : uvs) {
+          const std::uint32_t uBits = s.readU32();
+          float v = s.readF32();
+          if (FlipUV) {
+            v = 1.0f - v;
+            s.seek(s.position() - 8);
+            s.writeU32(uBits);  // the same bytes as read
+            s.writeF32(v);
+          }
+          uv = {std::bit_cast<float>(uBits), v};
         }
-        uv = {std::bit_cast<float>(uBits), v};
       }
       uvsHandled = true;
     }

@@ -4,9 +4,10 @@
 // as 1 - V in the data it reads.
 //
 // Malformed models never make the walk fail: a chunk that needs a record that
-// does not exist is skipped; a header or data cut short, or a chunk reaching
-// past its parent's end, ends the walk of that parent; struct, string and bin
-// mesh data is read only as far as it lies inside its own chunk.
+// does not exist is skipped; a model cut short is read as far as its chunks
+// are whole (a container cut short, or reaching past its parent's end, is
+// read up to that end, and nothing of the parent after it); struct, string
+// and bin mesh data is read only as far as it lies inside its own chunk.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,11 @@ namespace dff {
 // 12-byte surface block: exactly when the RenderWare version is below 3.4.
 bool hasSurfaceBlock(std::uint32_t stamp);
 
+// The number of texture-coordinate sets a geometry struct holds: none
+// without the flags 0x04 and 0x80; else, from RenderWare 3.4 on, the low byte
+// of its second word when not 0, otherwise 2 with the flag 0x80 and 1 without.
+unsigned texCoordSets(std::uint16_t flags, std::uint16_t secondWord, std::uint32_t stamp);
+
 class TDffLoader {
  public:
   std::vector<TDFFClump> Clumps;
@@ -30,10 +36,13 @@ class TDffLoader {
   // Geometries whose texture coordinates could not be rewritten because they
   // do not lie wholly inside their struct chunk (FlipUV on only).
   std::uint32_t FlipSkipped = 0;
+  // Set by LoadFromFile when the flip changed the file and it was written.
+  bool FlipWritten = false;
 
   // Reads the model file. With FlipUV on, the file must be writable; the
   // flipped model replaces it atomically, and only when every geometry could be
-  // flipped (else it raises and leaves the file as it was). Raises
+  // flipped (else it raises and leaves the file as it was) and something
+  // changed (FlipWritten). Raises
   // "Cannot open file "%s". %s" when the file cannot be opened.
   void LoadFromFile(const std::string& path);
   // Clear, then walk the whole stream from position 0. With FlipUV on, the
@@ -57,6 +66,7 @@ class TDffLoader {
   TDFFGeometry* currentGeometry();
   TDFFMaterial* currentMaterial();
   bool openRecord(std::uint32_t type);
+  void readChunk(stream::MemoryStream& s, const TDFFChunkHeader& h, std::uint32_t owner);
   void readGeometryStruct(stream::MemoryStream& s, const TDFFChunkHeader& chunk, TDFFGeometry& g);
 
   int depth_ = 0;  // nesting of ReadChunks, bounded against hostile files

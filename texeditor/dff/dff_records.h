@@ -33,7 +33,12 @@ enum GeometryFlag : std::uint16_t {
   kGeometryTextured = 0x04,
   kGeometryPrelit = 0x08,
   kGeometryNormals = 0x10,
+  kGeometryTextured2 = 0x80,  // two texture-coordinate sets
 };
+
+// Bit of the second word: the geometry's vertex data is in a platform's own
+// form, not in the struct.
+constexpr std::uint16_t kGeometryNative = 0x0100;
 
 using Vec3 = std::array<float, 3>;
 
@@ -71,13 +76,16 @@ struct TDFFBoundingSphere {
 
 struct TDFFDataGeometry {
   std::uint16_t Flags = 0;
-  std::uint16_t TexSets = 0;  // the struct's second word, kept, not used
+  // The struct's second word: from RenderWare 3.4 on, its low byte counts
+  // the texture-coordinate sets.
+  std::uint16_t TexSets = 0;
   std::uint32_t TriangleCount = 0;
   std::uint32_t VertexCount = 0;
   std::uint32_t MorphCount = 0;
   Vec3 Surface{};
   std::vector<std::uint32_t> Prelit;
-  std::vector<TDFFUV> UVs;
+  std::vector<TDFFUV> UVs;                   // the first texture-coordinate set
+  std::vector<std::vector<TDFFUV>> MoreUVs;  // the sets after it
   std::vector<TDFFTriangle> Triangles;
   TDFFBoundingSphere BoundingSphere;
   std::vector<Vec3> Positions;

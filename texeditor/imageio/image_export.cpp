@@ -8,6 +8,7 @@
 #include "platform/stream/memory_stream.h"
 #include "texeditor/imageio/png_file.h"
 #include "texeditor/imaging/pixel_formats.h"
+#include "texeditor/imaging/pixel_words.h"
 #include "texeditor/imaging/render_view.h"
 
 namespace imageio {
@@ -40,10 +41,11 @@ void exporttga(const txd::Ttxdimagepack& texture, const std::string& path) {
   std::vector<std::uint8_t> row(rowBytes);
   const PixelFormat format = source.pixelFormat();
   // Pictures whose pixels are not taken one by one below are converted by
-  // the bitmap: R5G6B5 words without alpha, and formats textures never have.
+  // the bitmap: R5G6B5 words, and formats textures never have.
   bitmap::Bitmap converted;
-  const bool nibbles = format == PixelFormat::Bit16 && texture.hasalpha == 1;
-  if (format != PixelFormat::Bit32 && format != PixelFormat::Bit8 && !nibbles) {
+  const txd::Layout16 layout = txd::wordlayout(texture);
+  const bool words = format == PixelFormat::Bit16 && layout != txd::Layout16::R5G6B5;
+  if (format != PixelFormat::Bit32 && format != PixelFormat::Bit8 && !words) {
     converted = bitmap::Bitmap(width, height, PixelFormat::Bit32);
     converted.draw(0, 0, source);
   }
@@ -60,11 +62,11 @@ void exporttga(const txd::Ttxdimagepack& texture, const std::string& path) {
         o[2] = entry[0];
         o[3] = entry[3];
       } else if (pixels.pixelFormat() == PixelFormat::Bit16) {
-        const unsigned p = in[2 * x] | (in[2 * x + 1] << 8);
-        o[0] = static_cast<std::uint8_t>((p & 0x000F) << 4);
-        o[1] = static_cast<std::uint8_t>(p & 0x00F0);
-        o[2] = static_cast<std::uint8_t>((p & 0x0F00) >> 4);
-        o[3] = static_cast<std::uint8_t>((p & 0xF000) >> 8);
+        const bitmap::Color c = imaging::decodeword(in[2 * x] | (in[2 * x + 1] << 8), layout);
+        o[0] = c.b;
+        o[1] = c.g;
+        o[2] = c.r;
+        o[3] = c.a;
       } else {
         for (int i = 0; i < 4; ++i) o[i] = in[4 * x + i];
         // The bitmap's conversion of R5G6B5 words leaves alpha 0.

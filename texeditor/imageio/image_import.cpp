@@ -12,6 +12,7 @@
 #include "texeditor/imageio/png_file.h"
 #include "texeditor/imageio/tga_reader.h"
 #include "texeditor/imaging/pixel_formats.h"
+#include "texeditor/imaging/pixel_words.h"
 #include "texeditor/imaging/temp_dir.h"
 #include "texeditor/imaging/texture_sizes.h"
 #include "texeditor/txd/paths.h"
@@ -76,6 +77,13 @@ void merge(txd::Ttxdimagepack& texture, bitmap::Bitmap& picture, std::uint8_t mo
       return;
     }
     case PixelFormat::Bit16:
+      if (texture.layout16 != txd::Layout16::ByAlpha) {
+        // Words of a stored layout are brought into the one written below,
+        // so the channels the picture leaves keep their values.
+        const txd::Layout16 written = texture.hasalpha == 0 ? txd::Layout16::R5G6B5 : txd::Layout16::A4R4G4B4;
+        imaging::convertwords(target, texture.layout16, written);
+        texture.layout16 = written;
+      }
       if (texture.hasalpha == 0) {
         target.draw(0, 0, picture);
         return;

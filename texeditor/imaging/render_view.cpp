@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "texeditor/imaging/pixel_rows.h"
+#include "texeditor/imaging/pixel_words.h"
 
 namespace imaging {
 
@@ -84,14 +85,15 @@ void renderview(const txd::Ttxdimagepack& texture, Bitmap& target, int mode) {
   if (mode == ViewAlpha) {
     switch (format) {
       case PixelFormat::Bit8: renderIndexed(texture, target, true); break;
-      case PixelFormat::Bit16:
-        // Bits 15-12 whatever hasalpha says: R5G6B5 textures show the top of
-        // their red channel.
-        renderWords(source, target, [](unsigned p) {
-          auto v = static_cast<std::uint8_t>((p & 0xF000) >> 8);
+      case PixelFormat::Bit16: {
+        // The alpha the layout holds; layouts without alpha are opaque.
+        const txd::Layout16 layout = txd::wordlayout(texture);
+        renderWords(source, target, [layout](unsigned p) {
+          const std::uint8_t v = decodeword(p, layout).a;
           return Color{v, v, v, 0};
         });
         break;
+      }
       case PixelFormat::Bit32:
         eachPixel32(target, [](std::uint8_t& b, std::uint8_t& g, std::uint8_t& r, std::uint8_t a) { b = g = r = a; });
         break;
@@ -102,13 +104,14 @@ void renderview(const txd::Ttxdimagepack& texture, Bitmap& target, int mode) {
 
   switch (format) {
     case PixelFormat::Bit8: renderIndexed(texture, target, false); break;
-    case PixelFormat::Bit16:
-      if (texture.hasalpha == 1)
-        renderWords(source, target, [](unsigned p) {
-          return Color{static_cast<std::uint8_t>((p & 0x0F00) >> 4), static_cast<std::uint8_t>(p & 0x00F0),
-                       static_cast<std::uint8_t>((p & 0x000F) << 4), 0};
-        });
+    case PixelFormat::Bit16: {
+      // R5G6B5 words are the bitmap's own 16-bit pixels; the other layouts
+      // are decoded into 32 bits.
+      const txd::Layout16 layout = txd::wordlayout(texture);
+      if (layout != txd::Layout16::R5G6B5)
+        renderWords(source, target, [layout](unsigned p) { return decodeword(p, layout); });
       break;
+    }
     default: break;
   }
 }

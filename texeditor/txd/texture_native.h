@@ -54,11 +54,16 @@ inline constexpr std::array<std::uint8_t, 32> sadxtalphafill = {
 // leaves the position behind it and its further mip levels. Fields the
 // texture does not set keep their values (rasterformat and dxtdata for
 // uncompressed textures, palette for textures that are not 8-bit).
-// Compressed pictures are decoded by libdxt into a 32-bit bitmap.
+// Compressed pictures (DXT1, DXT3, DXT5; the compression code read as the
+// texture's platform names it) are decoded by libdxt into a 32-bit bitmap;
+// 4-bit palette textures are held as 8-bit ones; 16-bit textures keep the
+// layout their raster format names in layout16.
 // A texture that cannot be real (a bit depth other than 8, 16 or 32 for an
 // uncompressed texture, a side above 4096 pixels, pixel data or a data size
-// running past the end of the stream) raises texts::Error naming the texture
-// and leaves the record as it was. Reads never go past the end of the stream.
+// running past the end of the stream, compressed or 4-bit data shorter than
+// its picture needs) raises texts::Error naming the texture and leaves the
+// record as it was. Reads never go past the end of the stream, and nothing
+// larger than eight times the data the stream holds is allocated.
 void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& stream);
 
 // Writes one texture native for the record at the stream's position, for the
@@ -66,7 +71,8 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& stream);
 // dictionary (bytes 0 to 11: 4, the version word, the count, 0); 0 gives
 // every other record (3, 0, the version word in two 16-bit halves).
 // A bitmap that is not 8, 16 or 32-bit, or larger than 4096 pixels a side,
-// raises texts::Error and writes nothing.
+// or a compression other than DXT1, DXT3 and DXT5, raises texts::Error and
+// writes nothing.
 void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& stream, std::uint16_t count,
                         std::uint32_t version);
 // The same for the target of `rwversion`.

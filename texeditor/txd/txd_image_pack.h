@@ -10,6 +10,16 @@
 
 namespace txd {
 
+// How the words of a 16-bit texture hold their channels: the pixel-format
+// nibble (bits 8 to 11) of the raster format the file stores.
+enum class Layout16 : std::uint8_t {
+  ByAlpha = 0,  // none stored: A4R4G4B4 when hasalpha is 1, else R5G6B5
+  A1R5G5B5 = 0x1,
+  R5G6B5 = 0x2,
+  A4R4G4B4 = 0x3,
+  X1R5G5B5 = 0xA,
+};
+
 class Ttxdimagepack {
  public:
   // hasalpha 0, a 32-bit bitmap of 32 x 32 pixels, an empty dxtdata stream,
@@ -26,10 +36,13 @@ class Ttxdimagepack {
   // carry other values (the low byte of an alpha word no rule maps).
   std::uint8_t hasalpha = 0;
   std::uint8_t mipmapcount = 0;  // as read; never written back
-  std::uint8_t dxt = 0;          // 0 uncompressed, 1 DXT1, 3 DXT3
-  // 8-bit palette indices, 16-bit words (A4R4G4B4 or R5G6B5) or 32-bit
+  std::uint8_t dxt = 0;          // 0 uncompressed, 1 DXT1, 3 DXT3, 5 DXT5
+  // 8-bit palette indices, 16-bit words (laid out as layout16 says) or 32-bit
   // B,G,R,A pixels; a compressed texture keeps its decoded picture in 32 bits.
   bitmap::Bitmap bitmap;
+  // The layout of a 16-bit bitmap's words as the file stored it; whoever
+  // writes words of another layout into the bitmap sets it.
+  Layout16 layout16 = Layout16::ByAlpha;
   std::array<std::uint8_t, 1024> palette{};  // 256 entries R, G, B, A (8-bit textures)
   std::uint32_t rasterformat = 0;  // image_flags of a compressed texture as read
   std::uint32_t alphaused = 0;     // alpha_used exactly as read
@@ -41,6 +54,13 @@ class Ttxdimagepack {
 // The alpha (mask) name that goes with a texture name: the name followed by
 // "a", except for the game's three textures whose masks are shared.
 std::string makealphaname(const std::string& name);
+
+// The layout of the texture's 16-bit words, ByAlpha resolved.
+Layout16 wordlayout(const Ttxdimagepack& texture);
+
+// The layout a raster format names; ByAlpha for formats that are no 16-bit
+// layout.
+Layout16 layoutofrasterformat(std::uint32_t rasterformat);
 
 // True when bit n (taken modulo 32) of value is set.
 bool isbitset(std::uint32_t value, std::uint8_t n);
