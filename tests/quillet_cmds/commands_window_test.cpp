@@ -33,7 +33,7 @@ TEST_F(CmdsTest, TableAddPromptsAndAppendsTheNormalisedName) {
   w.actTableAdd->trigger();
   EXPECT_EQ(shownDialogs(), (V{"input:" + en(TextId::InsertTable) + "|" + en(TextId::EnterTableName) + "|NEWTABLE",
                                "input:" + en(TextId::InsertTable) + "|" + en(TextId::EnterTableName) + "|NEWTABLE"}));
-  EXPECT_EQ(tableTexts(), (V{"MAIN", "INTRO", "VERYLONG"}));
+  EXPECT_EQ(tableTexts(), (V{"MAIN", "INTRO", "VERYLON"}));  // as the file keeps it
   EXPECT_EQ(w.lstTables->selectedRows(), (QList<quillet::TListItem*>{w.lstTables->row(0)}));
   EXPECT_EQ(w.lstEntries->rowCount(), 1);  // the first table's entries
   EXPECT_TRUE(w.modified());
@@ -206,8 +206,8 @@ TEST_F(CmdsTest, InPlaceEditsRenameTablesAndTheOneSelectedEntry) {
   QuilletWindow& w = open(writeFile("ip.gxt", {{"MAIN", {"AAA", "BBB"}, true}, {"OLD", {"C"}}}));
   const auto editRow = &QuilletWindow::renameInPlace;
   editRow(w.lstTables, 1, "renamed_table");
-  EXPECT_EQ(w.lstTables->row(1)->text(0), "RENAMED_");
-  EXPECT_EQ(w.window->FGXTFile->Tables(1)->Name(), "RENAMED_");
+  EXPECT_EQ(w.lstTables->row(1)->text(0), "RENAMED");  // as the file keeps it
+  EXPECT_EQ(w.window->FGXTFile->Tables(1)->Name(), "RENAMED");
   EXPECT_TRUE(w.modified());
 
   selectRows(w.lstTables, {0});

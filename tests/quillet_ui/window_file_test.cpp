@@ -143,8 +143,8 @@ TEST_F(WindowTest, OpenOverChangedFileCancelledKeepsIt) {
   EXPECT_EQ(w.memText->toPlainText(), "Changed");
 }
 
-// A command run while the value box keeps the focus sees the previous value;
-// leaving the box stores the edit.
+// A file command run while the value box keeps the focus stores the value
+// being typed first, as leaving the box does.
 TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
   std::string p = writeSample();
   QuilletWindow& w = start(QString::fromStdString(p));
@@ -156,17 +156,19 @@ TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
   EXPECT_EQ(w.memText->toPlainText(), "Saved edit more");
   QTest::keyClick(w.memText, Qt::Key_S, Qt::ControlModifier);  // Save through its shortcut
   EXPECT_FALSE(w.modified());
-  EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "Saved edit");
+  EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "Saved edit more");
   EXPECT_FALSE(w.actFileSave->isEnabled());
 
   // Enter does not break the line.
   QTest::keyClick(w.memText, Qt::Key_Return);
   EXPECT_EQ(w.memText->toPlainText(), "Saved edit more");
 
+  QTest::keyClicks(w.memText, "!");
+  EXPECT_FALSE(w.modified());
   w.lstEntries->setFocus();
   EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
-  EXPECT_EQ(w.lstEntries->singleSelected()->text(1), "Saved edit more");
+  EXPECT_EQ(w.lstEntries->singleSelected()->text(1), "Saved edit more!");
 }
 
 // Clicking another entry moves the focus first, which stores the edit in the

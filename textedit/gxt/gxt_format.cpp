@@ -152,7 +152,7 @@ void TGXTFile::SaveToStream(stream::MemoryStream& s) {
   for (std::size_t k = 0; k < FTables.size(); ++k) {
     const std::size_t blockOffset = s.size();
     s.seek(directory + 12 * k);
-    writeName(s, FTables[k]->Name(), 7);  // the directory keeps 7 characters and a terminator
+    writeName(s, FTables[k]->Name(), kMaxStoredTableNameLength);  // and a terminator
     s.writeU32(static_cast<std::uint32_t>(blockOffset));
     s.seek(blockOffset);
     FTables[k]->SaveToStream(s);

@@ -10,6 +10,10 @@ std::string NormaliseName(std::string_view name) {
   return codepage::toUpper(name.substr(0, kMaxNameLength));
 }
 
+std::string StoredTableName(std::string_view name) {
+  return codepage::toUpper(name.substr(0, kMaxStoredTableNameLength));
+}
+
 std::string UpperCase(std::string_view text) { return codepage::toUpper(text); }
 
 std::uint32_t EntryHash(std::string_view name) {

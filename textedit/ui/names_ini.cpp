@@ -20,13 +20,18 @@ TNamesIni::TNamesIni(std::string fileName) : FFileName(std::move(fileName)) {
   std::error_code ec;
   if (!FFileName.empty() && std::filesystem::exists(FFileName, ec)) {
     std::vector<std::uint8_t> bytes = stream::readFile(FFileName);
-    SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    FUnreadable = !SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    FOnDisk = GetText();
   }
 }
 
-void TNamesIni::SetText(std::string_view text) {
+bool TNamesIni::SetText(std::string_view text) {
   FSections.clear();
   FSectionIndex.clear();
+  // Editors that save UTF-8 put a byte-order mark in front of the first line.
+  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  bool namesFormat = true;
   TSection* current = nullptr;
   for (const std::string& raw : SplitLines(text)) {
     std::string_view line = TrimBlanks(raw);
@@ -37,7 +42,10 @@ void TNamesIni::SetText(std::string_view text) {
       if (!current) current = &AddSection(name);  // a repeated section adds to the first
       continue;
     }
-    if (!current) continue;  // lines before the first section are dropped
+    if (!current) {  // lines before the first section are dropped
+      namesFormat = false;
+      continue;
+    }
     // A line without "=" is kept whole as a key, so a later conversion names it.
     std::size_t eq = line.find('=');
     std::string_view key = eq == std::string_view::npos ? line : TrimBlanks(line.substr(0, eq));
@@ -47,6 +55,7 @@ void TNamesIni::SetText(std::string_view text) {
     current->keys.push_back({std::string(key), std::string(value)});
     current->index.emplace(std::move(folded), std::prev(current->keys.end()));
   }
+  return namesFormat;
 }
 
 std::string TNamesIni::GetText() const {
@@ -67,8 +76,11 @@ std::string TNamesIni::GetText() const {
 }
 
 void TNamesIni::UpdateFile() {
+  if (FUnreadable) return;
   std::string text = GetText();
+  if (FOnDisk == text) return;
   stream::writeFileAtomic(FFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  FOnDisk = std::move(text);
 }
 
 std::vector<std::string> TNamesIni::ReadSections() const {

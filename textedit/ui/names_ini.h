@@ -29,13 +29,21 @@ class TNamesIni {
 
   const std::string& FileName() const { return FFileName; }
 
-  // Replaces the whole content with the INI text `text`.
-  void SetText(std::string_view text);
+  // Replaces the whole content with the INI text `text`; a leading UTF-8
+  // byte-order mark is skipped.
+  // Returns false when lines outside any section were dropped (text that is
+  // not the names format).
+  bool SetText(std::string_view text);
   // The whole content as written: "[section]", "key=value" lines and one
   // empty line after each section, every line ended by CR LF.
   std::string GetText() const;
-  // Writes GetText() to the file atomically.
+  // Writes GetText() to the file atomically, but only when it differs from
+  // what the file holds (as read or last written), and never over a file
+  // that was not in the names format.
   void UpdateFile();
+  // The file existed but held text that is not the names format (lines
+  // outside any section): it is left as it is.
+  bool Unreadable() const { return FUnreadable; }
 
   std::vector<std::string> ReadSections() const;
   // The key names of a section as stored (empty when it is missing).
@@ -66,6 +74,9 @@ class TNamesIni {
   TSection& AddSection(std::string_view section);
 
   std::string FFileName;
+  // GetText() of what the file holds, or none when there is no file yet.
+  std::optional<std::string> FOnDisk;
+  bool FUnreadable = false;
   std::list<TSection> FSections;
   std::unordered_map<std::string, std::list<TSection>::iterator> FSectionIndex;
 };

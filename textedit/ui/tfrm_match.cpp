@@ -17,6 +17,7 @@
 #include "platform/widgets/guarded.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/text_lines.h"
+#include "textedit/ui/value_box.h"
 
 namespace quillet {
 
@@ -91,7 +92,7 @@ TfrmMatch::~TfrmMatch() {
 }
 
 QStringList TfrmMatch::Lines() const {
-  QStringList lines = memStrings->toPlainText().split(QLatin1Char('\n'));
+  QStringList lines = TypedText(*memStrings).split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
   return lines;
 }

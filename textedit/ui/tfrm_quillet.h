@@ -197,6 +197,12 @@ class TfrmQuillet : public QMainWindow {
   widgets::TActionLink* Link(QAction* target, const char* name);
   void LoadFile(const QString& fileName);
   void SaveFile();
+  // Stores a value being typed, as leaving the value box would, so that the
+  // commands that save, close or replace the file see it.
+  void StorePendingValue();
+  // FNames := the names object of `namesFile`; says once when that file is
+  // not in the names format and will be left alone.
+  void CreateNames(const std::string& namesFile);
   // Enables the standard edit actions from the focused text box.
   void UpdateEditActions();
   // Lays out the left panel again after its contents or extent changed.

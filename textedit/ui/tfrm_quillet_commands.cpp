@@ -76,7 +76,9 @@ void TfrmQuillet::actTableAddExecute() {
 }
 
 void TfrmQuillet::AddTableNamed(const std::string& Name) {
-  FGXTFile->AddTable(Name);
+  // Named as the file will keep it, so the name shown (and the names file's
+  // section of the table) is still the table's name after save and reopen.
+  FGXTFile->AddTable(gxt::StoredTableName(Name));
   FModified = true;
   ShowTables();
   UpdateActionStates();
@@ -135,7 +137,7 @@ void TfrmQuillet::lstTablesEdited(TListItem* item, QString& S) {
 QString TfrmQuillet::RenameTableItem(const QString& Text, TListItem* Item) {
   if (!Item) return {};
   gxt::TGXTTable* table = Item->table();
-  table->SetName(bytes(Text));
+  table->SetName(gxt::StoredTableName(bytes(Text)));
   FModified = true;
   return shown(table->Name());
 }

@@ -51,7 +51,7 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
     std::vector<std::uint8_t> bytes = stream::readFile(local(fileName));
     std::string namesFile = NamesFileFor(local(fileName));
     if (QFileInfo::exists(QFile::decodeName(namesFile.c_str())) && actEditRememberNames->isChecked()) {
-      FNames = std::make_unique<TNamesIni>(namesFile);
+      CreateNames(namesFile);
     } else {
       FNames.reset();
     }
@@ -64,12 +64,17 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
   FFileName = fileName;
 }
 
+void TfrmQuillet::StorePendingValue() {
+  if (FGXTFile) memTextExit();
+}
+
 void TfrmQuillet::actFileCloseExecute() {
   if (!FGXTFile) return;
   // An open rename box counts like a finished rename: the prompt must know of
   // it, and nothing may reach the rows once they are gone.
   lstTables->FinishEditing();
   lstEntries->FinishEditing();
+  StorePendingValue();
   FCloseAnswer = dialogs::Button::No;
   if (FModified) {
     FCloseAnswer = dialogs::current().message({{},
@@ -115,6 +120,7 @@ void TfrmQuillet::actFileSaveExecute() { SaveFile(); }
 
 void TfrmQuillet::SaveFile() {
   if (!FGXTFile) return;
+  StorePendingValue();
   const scope::ScopeExit update([this] { UpdateActionStates(); });
   std::string path = local(FFileName);
   if (path.empty()) texts::raise(texts::FileCreateError, {path, std::strerror(ENOENT)});

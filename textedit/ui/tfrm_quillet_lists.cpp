@@ -111,7 +111,7 @@ void TfrmQuillet::memTextExit() {
   // are (line-break bytes).
   if (!memText->document()->isModified()) return;
   gxt::TGXTEntry* e = row->entry();
-  std::string text = codepage::fromQString(memText->toPlainText());
+  std::string text = codepage::fromQString(TypedText(*memText));
   if (text == e->Value()) return;
   e->SetValue(text);
   row->setText(1, codepage::toQString(e->Value()));

@@ -25,10 +25,21 @@ void TfrmQuillet::RememberName(const std::string& TableName, const std::string& 
     // Without a file name (after a failed open) there is no names file to
     // belong to, and a bare ".ini" in the working folder would be a stray.
     if (FFileName.isEmpty()) return;
-    FNames = std::make_unique<TNamesIni>(NamesFileFor(QFile::encodeName(FFileName).toStdString()));
+    CreateNames(NamesFileFor(QFile::encodeName(FFileName).toStdString()));
     UpdateActionStates();  // String List Match is available from now on
   }
   StoreName(*FNames, TableName, EntryName, Hash);
+}
+
+void TfrmQuillet::CreateNames(const std::string& namesFile) {
+  FNames = std::make_unique<TNamesIni>(namesFile);
+  if (FNames->Unreadable()) {
+    dialogs::current().message({{},
+                                texts::format(ResText(TextId::NamesFileKept).toStdString(),
+                                              {QFile::decodeName(namesFile.c_str()).toStdString()}),
+                                dialogs::Kind::Warning,
+                                {dialogs::Button::Ok}});
+  }
 }
 
 void TfrmQuillet::ForgetName(const std::string& TableName, std::uint32_t Hash) {

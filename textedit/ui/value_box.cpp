@@ -1,6 +1,7 @@
 #include "textedit/ui/value_box.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
 
 namespace quillet {
 
@@ -28,6 +29,21 @@ void TValueBox::keyPressEvent(QKeyEvent* e) {
 void TValueBox::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
   if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) emit exited();
+}
+
+QString TypedText(const QPlainTextEdit& box) {
+  QString text = box.document()->toRawText();
+  for (QChar& c : text) {
+    switch (c.unicode()) {
+      case QChar::ParagraphSeparator:  // between blocks
+      case QChar::LineSeparator:
+        c = QLatin1Char('\n');
+        break;
+      default:
+        break;
+    }
+  }
+  return text;
 }
 
 }  // namespace quillet

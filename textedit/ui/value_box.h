@@ -22,4 +22,9 @@ class TValueBox : public QPlainTextEdit {
   void focusOutEvent(QFocusEvent* e) override;
 };
 
+// The text of a plain-text box as it stands, line breaks as "\n". Unlike
+// QPlainTextEdit::toPlainText() it keeps no-break spaces (U+00A0) instead of
+// turning them into plain spaces, so every byte of the code page comes back.
+QString TypedText(const QPlainTextEdit& box);
+
 }  // namespace quillet
