@@ -4,6 +4,7 @@
 // top-level handler does. `connectGuarded` wires a signal to a handler that
 // runs this way, so no window wraps its connections by hand.
 
+#include <QCloseEvent>
 #include <QObject>
 #include <exception>
 #include <functional>
@@ -24,6 +25,19 @@ void guarded(F&& handler) noexcept {
     showException(e);
   } catch (...) {
     // Nothing of ours throws other kinds; they end the handler without a box.
+  }
+}
+
+// Lets a window close when `mayClose`, run guarded, says so; an error it
+// raises is shown and the window stays.
+template <class F>
+void closeIfAllowed(QCloseEvent* e, F&& mayClose) {
+  bool allowed = false;
+  guarded([&] { allowed = std::forward<F>(mayClose)(); });
+  if (allowed) {
+    e->accept();
+  } else {
+    e->ignore();
   }
 }
 

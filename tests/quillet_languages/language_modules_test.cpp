@@ -132,8 +132,12 @@ TEST_P(LanguageModules, DescribesEveryLineOfEveryWindowWithTheSameShortcuts) {
       }
       // Shortcuts and layout stay as the program has them; texts are
       // translated, so only their presence counts.
-      if (a.property == "shortcut") EXPECT_EQ(it->second, a.value) << name << ": " << key(a);
-      if (a.property == "hint") EXPECT_NE(it->second.find('|'), std::string::npos) << name << ": " << key(a);
+      if (a.property == "shortcut") {
+        EXPECT_EQ(it->second, a.value) << name << ": " << key(a);
+      }
+      if (a.property == "hint") {
+        EXPECT_NE(it->second.find('|'), std::string::npos) << name << ": " << key(a);
+      }
     }
   }
 }
@@ -158,8 +162,11 @@ TEST_P(LanguageModules, AppliesToTheWindowsAndTheLanguageMenu) {
     w.actLanguageChange(items[GetParam().index]);
     EXPECT_EQ(quillet::CurrentLanguage, GetParam().index);
     EXPECT_TRUE(items[GetParam().index]->isChecked());
-    for (const auto& a : module_->form("TfrmQuillet")->assignments)
-      if (a.object == "actFileOpen" && a.property == "caption") EXPECT_EQ(w.actFileOpen->text().toStdString(), a.value);
+    for (const auto& a : module_->form("TfrmQuillet")->assignments) {
+      if (a.object == "actFileOpen" && a.property == "caption") {
+        EXPECT_EQ(w.actFileOpen->text().toStdString(), a.value);
+      }
+    }
     EXPECT_EQ(quillet::Text(quillet::TextId::FileTypeDescription), *module_->string(static_cast<int>(quillet::TextId::FileTypeDescription)));
     w.SetLanguage(0);
   }

@@ -86,7 +86,9 @@ TEST_P(ClosePrompt, AnswerDecidesWhatHappens) {
     EXPECT_EQ(w.lstTables->rowCount(), 2);
     EXPECT_TRUE(w.actFileSave->isEnabled());
     EXPECT_EQ(w.window->FGXTFile->Tables(0)->Entries(w.window->FGXTFile->Tables(0)->IndexOfName("A_ONE"))->Value(), "Edited value");
-    if (c.saveFails) EXPECT_EQ(bytesOf(p), before);  // the old file is intact
+    if (c.saveFails) {
+      EXPECT_EQ(bytesOf(p), before);  // the old file is intact
+    }
   }
 }
 

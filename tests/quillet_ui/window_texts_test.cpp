@@ -138,7 +138,9 @@ TEST_F(WindowTest, MenusAndToolBarHoldTheirCommandsInOrder) {
                                              "actSearchFindName", "F&ind Value... [actSearchFindValue]"}));
   EXPECT_EQ(w.tbrStandard->toolButtonStyle(), Qt::ToolButtonIconOnly);
   for (QAction* a : w.tbrStandard->actions()) {
-    if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    if (!a->isSeparator()) {
+      EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    }
   }
   EXPECT_EQ(w.tbrMainMenu->windowTitle(), "Main Menu");
   EXPECT_EQ(w.tbrStandard->windowTitle(), "Standard");

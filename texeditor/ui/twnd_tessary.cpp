@@ -514,13 +514,7 @@ void Twnd_tessary::FormShow() {
 }
 
 void Twnd_tessary::closeEvent(QCloseEvent* e) {
-  bool canclose = false;
-  widgets::guarded([&] { canclose = FormCloseQuery(); });
-  if (canclose) {
-    e->accept();
-  } else {
-    e->ignore();
-  }
+  widgets::closeIfAllowed(e, [this] { return FormCloseQuery(); });
 }
 
 bool Twnd_tessary::FormCloseQuery() { return SaveChangesFirst(); }

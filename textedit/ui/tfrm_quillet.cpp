@@ -414,13 +414,7 @@ bool TfrmQuillet::event(QEvent* e) {
 }
 
 void TfrmQuillet::closeEvent(QCloseEvent* e) {
-  bool canClose = false;
-  widgets::guarded([&] { canClose = FormCloseQuery(); });
-  if (canClose) {
-    e->accept();
-  } else {
-    e->ignore();
-  }
+  widgets::closeIfAllowed(e, [this] { return FormCloseQuery(); });
 }
 
 void TfrmQuillet::showEvent(QShowEvent* e) {
