@@ -5,8 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace benchtools {
 
@@ -30,6 +33,15 @@ class MedianReporter : public benchmark::ConsoleReporter {
     return it == medians.end() ? Times{} : it->second;
   }
   std::map<std::string, Times> medians;
+
+  // Prints "medians: ours, floor, ratio" for each pair of benchmarks run with
+  // `suffix` (for example "/repeats:9/real_time") that both have a median.
+  void printRatios(const std::vector<std::pair<const char*, const char*>>& pairs, const std::string& suffix) const {
+    for (const auto& [ours, floor] : pairs) {
+      const double a = median(ours + suffix).real, b = median(floor + suffix).real;
+      if (a > 0 && b > 0) std::printf("medians: %s %.1f ms, %s %.1f ms, ratio %.2f\n", ours, a, floor, b, a / b);
+    }
+  }
 };
 
 }  // namespace benchtools

@@ -149,13 +149,9 @@ int main(int argc, char** argv) {
   std::printf("dictionary: %d textures, %.1f MB\n", kTextures, dictionary().size() / 1e6);
   benchtools::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto median = [&](const char* name) { return reporter.median(std::string(name) + "/repeats:9/real_time").real; };
-  const std::pair<const char*, const char*> pairs[] = {{"BM_OpenDictionary", "BM_NativesOneByOne"},
-                                                       {"BM_SaveDictionary", "BM_WriteSameBytes"}};
-  for (const auto& [ours, floor] : pairs)
-    if (median(ours) > 0 && median(floor) > 0)
-      std::printf("medians: %s %.1f ms, %s %.1f ms, ratio %.2f\n", ours, median(ours), floor, median(floor),
-                  median(ours) / median(floor));
+  reporter.printRatios(
+      {{"BM_OpenDictionary", "BM_NativesOneByOne"}, {"BM_SaveDictionary", "BM_WriteSameBytes"}},
+      "/repeats:9/real_time");
   std::filesystem::remove_all(std::filesystem::path(target()).parent_path());
   benchmark::Shutdown();
   return 0;

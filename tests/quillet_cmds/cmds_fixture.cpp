@@ -65,7 +65,7 @@ bool CmdsTest::exists(const std::string& fileName) { return QFile::exists(QStrin
 
 quillet_test::QuilletWindow& CmdsTest::open(const std::string& gxtPath) { return start(QString::fromStdString(gxtPath)); }
 
-void CmdsTest::onMatchDialog(std::function<void(quillet::TfrmMatch&)> f) {
+void onMatchDialog(std::function<void(quillet::TfrmMatch&)> f) {
   auto poll = std::make_shared<std::function<void()>>();
   *poll = [f, poll] {
     quillet::TfrmMatch* d = quillet::frmMatch;

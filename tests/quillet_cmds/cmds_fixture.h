@@ -12,6 +12,10 @@
 
 namespace quillet_cmds_test {
 
+// Runs `f` on the String List Match dialog the next time it is shown modally
+// (checked between events, so the handler runs inside its loop).
+void onMatchDialog(std::function<void(quillet::TfrmMatch&)> f);
+
 struct Table {
   std::string name;
   std::vector<std::string> entries;  // names; each value is "v:" + name
@@ -28,9 +32,6 @@ class CmdsTest : public quillet_test::WindowTest {
 
   // Opens the file through the command line of a new window.
   quillet_test::QuilletWindow& open(const std::string& gxtPath);
-  // Runs `f` on the String List Match dialog the next time it is shown
-  // modally (checked between events, so the handler runs inside its loop).
-  void onMatchDialog(std::function<void(quillet::TfrmMatch&)> f);
   // The row showing `name`'s entry in the entry list, or -1.
   int entryRow(const std::string& name);
   // The names of the table rows, as shown.

@@ -20,6 +20,7 @@
 
 #include "platform/codepage/codepage_qt.h"
 #include "platform/stream/file_io.h"
+#include "tests/quillet_cmds/cmds_fixture.h"
 #include "tests/quillet_ui/english_text.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scripted_dialogs.h"
@@ -113,20 +114,6 @@ class DataKeptTest : public ::testing::Test {
     f.LoadFromFile(p);
     return f.Tables(0)->Entries(0)->Value();
   }
-  // Runs `f` on the String List Match dialog once it runs modally.
-  void onMatchDialog(std::function<void(quillet::TfrmMatch&)> f) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [f, poll] {
-      quillet::TfrmMatch* d = quillet::frmMatch;
-      if (d && d->isVisible() && QApplication::activeModalWidget() == d) {
-        f(*d);
-        *poll = nullptr;
-        return;
-      }
-      QTimer::singleShot(1, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-  }
 
   QTemporaryDir dir_;
   dialogs::ScriptedDialogs dialogs_;
@@ -161,7 +148,7 @@ TEST_F(DataKeptTest, NoBreakSpaceSurvivesTheCandidateBox) {
   start(p);
   selectRow("lstTables", 0);
   ASSERT_TRUE(action("actSearchMatch")->isEnabled());
-  onMatchDialog([](quillet::TfrmMatch& d) {
+  quillet_cmds_test::onMatchDialog([](quillet::TfrmMatch& d) {
     auto* box = d.findChild<QPlainTextEdit*>("memStrings");
     box->setFocus();
     QTest::keyClicks(box, QString::fromUtf8("A\u00A0B"));
