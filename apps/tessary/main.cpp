@@ -11,8 +11,9 @@
 #include "platform/dxt/about_window.h"
 #include "platform/widgets/guarded.h"
 #include "texeditor/ui/about/twnd_vorn_about.h"
-#include "texeditor/ui/program_resources.h"
-#include "texeditor/ui/text_ids.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/program_pictures.h"
+#include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/twnd_progress.h"
 #include "texeditor/ui/twnd_tessary.h"
 
@@ -39,8 +40,8 @@ int main(int argc, char** argv) {
   TessaryApplication app(argc, argv);
   dialogs::QtDialogs dialogs;
   dialogs::setCurrent(&dialogs);
-  // Also registers the pictures of the window library, the icon among them.
   tessary::InstallProgramResources();
+  tessary::InstallProgramPictures();
   QApplication::setApplicationName(QStringLiteral("tessary"));
   QApplication::setApplicationDisplayName(tessary::ResText(tessary::TextTitle));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessary/tessary.svg")));

@@ -7,7 +7,7 @@
 
 #include "texeditor/imaging/render_view.h"
 #include "texeditor/ui/list_item_layout.h"
-#include "texeditor/ui/program_resources.h"
+#include "texeditor/ui/module/program_module.h"
 #include "tests/tessary_ui/fixture.h"
 
 namespace tessary_test {

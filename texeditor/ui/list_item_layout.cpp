@@ -4,8 +4,8 @@
 #include "platform/texts/texts.h"
 #include "texeditor/imaging/pixel_formats.h"
 #include "texeditor/imaging/render_view.h"
-#include "texeditor/ui/program_resources.h"
-#include "texeditor/ui/text_ids.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/module/text_ids.h"
 
 namespace tessary {
 namespace {

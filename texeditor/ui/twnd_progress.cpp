@@ -6,9 +6,8 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "platform/resources/form_reader.h"
 #include "texeditor/txd/window_hooks.h"
-#include "texeditor/ui/program_resources.h"
+#include "texeditor/ui/module/program_module.h"
 
 namespace tessary {
 namespace {
@@ -37,7 +36,7 @@ Twnd_progress::Twnd_progress(QWidget* parent)
   Label1->setGeometry(40, 22, 233, 43);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  resources::readFormResource("Twnd_progress", resources::current().get(), this);
+  ApplyForm("Twnd_progress", this);
   current = this;
   // The texture reader names the DXT library in the label while it decodes.
   txd::setprogresslabel = [](const std::string& text) {

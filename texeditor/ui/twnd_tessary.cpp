@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "platform/resources/form_reader.h"
 #include "platform/widgets/action_icons.h"
 #include "platform/widgets/file_dialog_component.h"
 #include "platform/widgets/guarded.h"
@@ -36,11 +35,12 @@
 #include "texeditor/ui/controls/zyn_dragdrop.h"
 #include "texeditor/ui/controls/zyn_edit.h"
 #include "texeditor/ui/picture_panel.h"
-#include "texeditor/ui/program_resources.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/program_pictures.h"
 #include "texeditor/ui/props/twnd_newimage.h"
 #include "texeditor/ui/props/twnd_txdproperties.h"
 #include "texeditor/ui/size_grip.h"
-#include "texeditor/ui/text_ids.h"
+#include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/txd_list_delegate.h"
 
 namespace tessary {
@@ -71,13 +71,14 @@ Twnd_tessary::Twnd_tessary(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), arguments_(std::move(arguments)) {
   setObjectName("Twnd_tessary");
   InstallProgramResources();
+  InstallProgramPictures();
   QFont f(QStringLiteral("Tahoma"));
   f.setPointSize(8);
   setFont(f);
   CreateComponents();
   CreateMenus();
   CreateDialogs();
-  resources::readFormResource("Twnd_tessary", resources::current().get(), this);
+  ApplyForm("Twnd_tessary", this);
   ConnectEvents();
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
   // Long operations let pending window messages run between textures.

@@ -18,8 +18,8 @@
 #include "texeditor/txd/paths.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_file.h"
-#include "texeditor/ui/program_resources.h"
-#include "texeditor/ui/text_ids.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/twnd_progress.h"
 #include "texeditor/ui/twnd_tessary.h"
 

@@ -16,7 +16,8 @@
 #include "texeditor/imageio/image_import.h"
 #include "texeditor/imaging/temp_dir.h"
 #include "texeditor/ui/props/image_command_host.h"
-#include "texeditor/ui/props/props_resources.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/props/twnd_txdproperties.h"
 
 namespace tessary {
@@ -133,7 +134,7 @@ void ShowImageProperties(Twnd_txdproperties& window, TImageCommandHost& host) {
   if (window.exec() == QDialog::Accepted) {
     host.filehaschanged();
     if (!applytxdproperties(texture, propertieschoice(window)))
-      dialogs::current().error(PropsText(TextRecompressFailed));
+      dialogs::current().error(ResString(TextRecompressFailed));
   }
   host.repaintlist();
   host.TxdListClick();

@@ -10,7 +10,8 @@
 #include "texeditor/txd/txd_file.h"
 #include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/props/props_pictures.h"
-#include "texeditor/ui/props/props_resources.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/props/twnd_newimage.h"
 
 namespace tessary {
@@ -41,7 +42,7 @@ void appendplaceholder(TImageCommandHost& host, int bits) {
 
 void AddNewImage(Twnd_newimage& chooser, TImageCommandHost& host) {
   if (static_cast<int>(host.images().size()) >= txd::kMaxTextures) {
-    dialogs::current().info(texts::format(PropsText(TextImageLimit), {std::to_string(txd::kMaxTextures)}));
+    dialogs::current().info(texts::format(ResString(TextImageLimit), {std::to_string(txd::kMaxTextures)}));
     return;
   }
   const int bits = chooser.ShowModal();

@@ -8,7 +8,7 @@
 
 #include "texeditor/ui/controls/align_speed_button.h"
 #include "texeditor/ui/props/props_pictures.h"
-#include "texeditor/ui/props/props_resources.h"
+#include "texeditor/ui/module/program_module.h"
 
 namespace tessary {
 namespace {
@@ -44,7 +44,7 @@ Twnd_newimage::Twnd_newimage(QWidget* parent)
   btn_exit->setFont(bold);
   setFixedSize(120 + kButtonSize, kButtonSize);
 
-  ApplyPropsForm("Twnd_newimage", this);
+  ApplyForm("Twnd_newimage", this);
 
   connect(btn_8, &QToolButton::clicked, this, [this] { btn_8Click(); });
   connect(btn_16, &QToolButton::clicked, this, [this] { btn_16Click(); });

@@ -14,7 +14,7 @@
 #include "texeditor/ui/controls/checkbox_32.h"
 #include "texeditor/ui/controls/zyn_captionedit.h"
 #include "texeditor/ui/props/props_pictures.h"
-#include "texeditor/ui/props/props_resources.h"
+#include "texeditor/ui/module/program_module.h"
 
 namespace tessary {
 namespace {
@@ -88,7 +88,7 @@ Twnd_txdproperties::Twnd_txdproperties(QWidget* parent)
   AlignSpeedButton2 = NewButton(this, "AlignSpeedButton2", QRect(90, 134, 76, 24));
   AlignSpeedButton1 = NewButton(this, "AlignSpeedButton1", QRect(170, 134, 76, 24));
 
-  ApplyPropsForm("Twnd_txdproperties", this);
+  ApplyForm("Twnd_txdproperties", this);
 
   connect(alphabox, &QCheckBox::clicked, this, [this] { alphaboxClick(); });
   connect(btn_compressed, &QCheckBox::clicked, this, [this] { btn_compressedClick(); });

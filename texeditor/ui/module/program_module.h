@@ -1,12 +1,15 @@
 #pragma once
-// The compiled-in resource module of tessary (its string table and window
-// descriptions, all in English).
+// The compiled-in resource module of tessary: its one string table and the
+// descriptions of all its windows, in English, as a language module carries
+// them.
 
 #include <QString>
 #include <memory>
 #include <string>
 
 #include "platform/resources/resource_module.h"
+
+class QWidget;
 
 namespace tessary {
 
@@ -21,5 +24,8 @@ void InstallProgramResources();
 // The text `id` of the current module.
 QString ResText(int id);
 std::string ResString(int id);
+
+// Applies the current module's description `name` to `window`.
+void ApplyForm(const std::string& name, QWidget* window);
 
 }  // namespace tessary

@@ -1,15 +1,11 @@
-#include "texeditor/ui/program_resources.h"
+#include "texeditor/ui/module/program_module.h"
 
-#include <QtGlobal>
 #include <string_view>
 
+#include "platform/resources/form_reader.h"
 
 extern const char tessary_resources[];
 extern const unsigned long tessary_resources_size;
-
-// The pictures compiled into this library (icons.qrc); a static library's
-// resources are registered by hand.
-static void initPictures() { Q_INIT_RESOURCE(icons); }
 
 namespace tessary {
 
@@ -23,7 +19,6 @@ void InstallProgramResources() {
   static bool done = false;
   if (done) return;
   done = true;
-  initPictures();
   resources::setProgramModule(ProgramModule());
   if (!resources::current()) resources::setCurrent(ProgramModule());
   resources::installTextProvider();
@@ -31,5 +26,10 @@ void InstallProgramResources() {
 
 QString ResText(int id) { return QString::fromStdString(resources::text(id)); }
 std::string ResString(int id) { return resources::text(id); }
+
+void ApplyForm(const std::string& name, QWidget* window) {
+  InstallProgramResources();
+  resources::readFormResource(name, resources::current().get(), window);
+}
 
 }  // namespace tessary

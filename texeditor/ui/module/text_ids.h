@@ -1,0 +1,51 @@
+#pragma once
+// The ids of tessary's own texts, one line each with the English text the
+// string table (strings.res beside this file) holds for it. Every window of
+// the program takes its texts from this one table; code names a text by its
+// id only, and the text shown comes from the current resource module.
+
+#include <string_view>
+
+// X(name, id, English text)
+#define TESSARY_TEXT_TABLE(X)                                                              \
+  X(TextTitle, 1000, "Tessary")                                                            \
+  X(TextCaptionPrefix, 1001, "Tessary: ")                                                  \
+  X(TextFileChanged, 1002, "File has changed, save?")                                      \
+  X(TextNoImages, 1003, "no images inside.")                                               \
+  X(TextLoadingImages, 1004, "Loading images...")                                          \
+  X(TextSavingImages, 1005, "Saving images...")                                            \
+  X(TextImgReopened, 1006, "You cannot save changes after you open another img file!")     \
+  X(TextNameLine, 1007, "Name: \"%s\"")                                                    \
+  X(TextAlphaLine, 1008, "Alpha: \"%s\"")                                                  \
+  X(TextNoAlpha, 1009, "No alpha channel.")                                                \
+  X(TextSizeLine, 1010, "Size: %d*%d, %s%s")                                               \
+  X(TextCompressedDxt, 1011, "Compressed DXT")                                             \
+  X(TextIncompleteSave, 1012,                                                              \
+    "Not every texture of this file could be read. Save the dictionary under a new name, " \
+    "so that the file keeps the textures that are missing here.")                         \
+  /* The image properties and new image commands. */                                     \
+  X(TextImageLimit, 1300,                                                                  \
+    "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
+  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.")
+
+namespace tessary {
+
+enum TextId : int {
+#define TESSARY_TEXT_ID(name, id, english) name = id,
+  TESSARY_TEXT_TABLE(TESSARY_TEXT_ID)
+#undef TESSARY_TEXT_ID
+};
+
+struct TextTableRow {
+  TextId id;
+  std::string_view name;
+  std::string_view english;
+};
+
+inline constexpr TextTableRow kTextTable[] = {
+#define TESSARY_TEXT_ROW(name, id, english) {name, #name, english},
+    TESSARY_TEXT_TABLE(TESSARY_TEXT_ROW)
+#undef TESSARY_TEXT_ROW
+};
+
+}  // namespace tessary
