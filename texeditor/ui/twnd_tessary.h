@@ -69,8 +69,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   // --- Operations other parts of the program call ---
   // Opens a dictionary; `fromimg` when it was taken out of the open IMG
   // archive. Changed work is offered for saving first, and an open the user
-  // cancels there, or whose save does not succeed, does nothing.
-  void OpenTxdFile(const std::string& path, bool fromimg);
+  // cancels there, or whose save does not succeed, does nothing. True when
+  // the file was read as the dictionary; false when nothing was opened.
+  bool OpenTxdFile(const std::string& path, bool fromimg);
   // Writes the dictionary to `path` in one atomic replacement. False when the
   // save was refused; errors of the writing are raised, with the dictionary
   // still marked changed.
@@ -177,6 +178,8 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_upClick();
   void btn_downClick();
   void btn_openimgClick();
+  // Opens an IMG archive (its .dir or .img) in the archive panel.
+  void OpenImgFile(const std::string& path);
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 

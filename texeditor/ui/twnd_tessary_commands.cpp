@@ -61,6 +61,7 @@ void Twnd_tessary::btn_flipClick() {}
 void Twnd_tessary::btn_upClick() {}
 void Twnd_tessary::btn_downClick() {}
 void Twnd_tessary::btn_openimgClick() {}
+void Twnd_tessary::OpenImgFile(const std::string&) {}
 void Twnd_tessary::btn_imgactionsClick() {}
 void Twnd_tessary::Zyn_dragdrop1filesdropped(int, const QStringList&) {}
 

@@ -57,9 +57,9 @@ void Twnd_tessary::SelectGameItem(std::uint32_t version) {
   gameid->setCurrentIndex(txd::gametarget(version));
 }
 
-void Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
-  if (!SaveChangesFirst()) return;
-  if (txd::lowerextension(path) != ".txd") return;
+bool Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
+  if (!SaveChangesFirst()) return false;
+  if (txd::lowerextension(path) != ".txd") return false;
   // Read and checked before anything changes: a file that cannot be opened
   // leaves the dictionary, its path and its flags as they were.
   stream::MemoryStream file(stream::readFile(path));
@@ -126,6 +126,7 @@ void Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
   // A texture that could not be read ends the open with the textures before
   // it listed; its error reaches the error box.
   if (read.error) std::rethrow_exception(read.error);
+  return true;
 }
 
 bool Twnd_tessary::SaveTxdFile(const std::string& path) {
