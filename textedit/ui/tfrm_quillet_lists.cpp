@@ -137,12 +137,6 @@ void TfrmQuillet::ListViewColumnClick(TListView* list, int column) {
   });
 }
 
-int TfrmQuillet::ListViewCompare(TListView* list, TListItem* a, TListItem* b) const {
-  int column = list->Tag % 100;
-  int r = locales::asciiCompareNoCase(codepage::fromQString(a->text(column)), codepage::fromQString(b->text(column)));
-  return list->Tag / 100 == 1 ? -r : r;
-}
-
 void TfrmQuillet::lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option) {
   if (!FGXTFile) return;
   option.font.setBold(item->table()->IsMain());
