@@ -183,6 +183,12 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
+  // --- Texture list commands ---
+  // The selected texture and its neighbour `step` rows on (-1 the one before,
+  // 1 the one after) exchange places, and the selection follows the texture.
+  // Nothing happens at the end of the list.
+  void MoveSelected(int step);
+
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;
   int viewmode_ = 0;
