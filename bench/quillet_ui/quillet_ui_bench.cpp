@@ -2,14 +2,15 @@
 // 1,000 tables. Measures opening the file until its largest (first) table is
 // listed and drawn, and selecting a table of 2,000 entries.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/widgets/file_dialog_component.h"
 #include "tests/support/scripted_dialogs.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/list_view.h"
@@ -50,18 +51,34 @@ const std::string& sampleFile() {
   return path;
 }
 
+// The dialogs of the program while it runs: no dialog is expected but the
+// open dialog, answered beforehand; any other would fail loudly.
+dialogs::ScriptedDialogs& benchDialogs() {
+  static dialogs::ScriptedDialogs dialogs;
+  return dialogs;
+}
+
+// The window's components, found by objectName as in the window tests.
+template <class T>
+T* part(QObject& window, const char* name) {
+  return window.findChild<T*>(QString::fromLatin1(name));
+}
+
 void BM_OpenAndShowLargestTable(benchmark::State& state) {
   const std::string& file = sampleFile();
   quillet::TfrmQuillet w;
   w.show();
   QApplication::processEvents();
+  auto* open = part<QAction>(w, "actFileOpen");
+  auto* close = part<QAction>(w, "actFileClose");
+  auto* entries = part<quillet::TListView>(w, "lstEntries");
   for (auto _ : state) {
-    w.dlgOpen->SetFileName(QString::fromStdString(file));
-    w.actFileOpenAccept();
+    benchDialogs().answerOpen(std::vector<std::string>{file});
+    open->trigger();
     QApplication::processEvents();  // layout and drawing of the filled lists
     state.PauseTiming();
-    if (w.lstEntries->rowCount() != kLargest) state.SkipWithError("largest table not shown");
-    w.actFileCloseExecute();
+    if (entries->rowCount() != kLargest) state.SkipWithError("largest table not shown");
+    close->trigger();
     QApplication::processEvents();
     state.ResumeTiming();
   }
@@ -73,15 +90,17 @@ void BM_SelectTableOf2000Entries(benchmark::State& state) {
   quillet::TfrmQuillet w(QString::fromStdString(sampleFile()));
   w.show();
   QApplication::processEvents();
+  auto* tables = part<quillet::TListView>(w, "lstTables");
+  auto* entries = part<quillet::TListView>(w, "lstEntries");
   for (auto _ : state) {
     state.PauseTiming();
-    w.lstTables->setCurrentItem(w.lstTables->row(2));  // a small table
+    tables->setCurrentItem(tables->row(2));  // a small table
     QApplication::processEvents();
     state.ResumeTiming();
-    w.lstTables->setCurrentItem(w.lstTables->row(1));
+    tables->setCurrentItem(tables->row(1));
     QApplication::processEvents();
     state.PauseTiming();
-    if (w.lstEntries->rowCount() != kSelected) state.SkipWithError("table not shown");
+    if (entries->rowCount() != kSelected) state.SkipWithError("table not shown");
     state.ResumeTiming();
   }
 }
@@ -93,8 +112,7 @@ BENCHMARK(BM_SelectTableOf2000Entries)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  dialogs::ScriptedDialogs dialogs;  // no dialog is expected; one would fail loudly
-  dialogs::setCurrent(&dialogs);
+  dialogs::setCurrent(&benchDialogs());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // table's protection, deletion order, renames and the names file in step.
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ TEST_F(CmdsTest, TableAddPromptsAndAppendsTheNormalisedName) {
   EXPECT_EQ(w.lstEntries->rowCount(), 1);  // the first table's entries
   EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
-  EXPECT_FALSE(w.window->FNames);  // tables leave the names file alone
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());  // tables leave the names file alone
 }
 
 TEST_F(CmdsTest, TableDeleteRefusesEachSelectedMainTable) {
@@ -51,7 +52,8 @@ TEST_F(CmdsTest, TableDeleteRefusesEachSelectedMainTable) {
   w.lstTables->row(4)->setSelected(false);
   dialogs_.answer(dialogs::Button::No);
   w.actTableDelete->trigger();
-  EXPECT_EQ(w.window->FGXTFile->Count(), 5);
+  EXPECT_EQ(tableTexts(), (V{"MAIN", "ONE", "MAIN2", "TWO", "KEEP"}));
+  EXPECT_FALSE(w.modified());
 
   dialogs_.clear();
   dialogs_.answer(dialogs::Button::Yes);
@@ -62,14 +64,16 @@ TEST_F(CmdsTest, TableDeleteRefusesEachSelectedMainTable) {
                                "error:" + en(TextId::MainTableRefused), "error:" + en(TextId::MainTableRefused)}));
   EXPECT_EQ(dialogs_.shown()[0].message.buttons, (std::vector<dialogs::Button>{dialogs::Button::Yes, dialogs::Button::No}));
   EXPECT_EQ(tableTexts(), (V{"MAIN", "MAIN2", "KEEP"}));
-  EXPECT_EQ(w.window->FGXTFile->Count(), 3);
-  EXPECT_EQ(w.window->FGXTFile->Tables(2)->Name(), "KEEP");
+  EXPECT_EQ(w.table(2)->Name(), "KEEP");
   // The main rows stay selected; two tables selected list no entries.
   EXPECT_TRUE(w.lstTables->row(0)->isSelected());
   EXPECT_TRUE(w.lstTables->row(1)->isSelected());
   EXPECT_FALSE(w.lstTables->row(2)->isSelected());
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
   EXPECT_TRUE(w.modified());
+  std::unique_ptr<gxt::TGXTFile> saved = saveAsAndRead("d2.gxt");
+  ASSERT_EQ(saved->Count(), 3);
+  EXPECT_EQ(saved->Tables(2)->Name(), "KEEP");
 }
 
 TEST_F(CmdsTest, TableDeleteOfEverythingLeavesNoSelection) {
@@ -93,12 +97,13 @@ TEST_F(CmdsTest, TableRenameFromTheMenuShowsTheNormalisedName) {
   ui_->actTableRename->trigger();
   EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::RenameTable) + "|" + en(TextId::EnterTableName) + "|OLD"});
   EXPECT_EQ(tableTexts(), (V{"MAIN", "INTRO"}));
-  EXPECT_EQ(w_->FGXTFile->Tables(1)->Name(), "INTRO");
-  EXPECT_TRUE(w_->FGXTFile->Tables(0)->IsMain());
-  EXPECT_TRUE(w_->FNames->ReadSections().empty());
+  EXPECT_EQ(ui_->table(1)->Name(), "INTRO");
+  EXPECT_TRUE(ui_->table(0)->IsMain());
+  EXPECT_TRUE(ui_->actSearchMatch->isEnabled());  // the names file is held
   // The same name again still counts as a change.
   ui_->actFileSave->trigger();
   ASSERT_FALSE(ui_->modified());
+  EXPECT_EQ(readText("r.ini"), "");  // no names in it
   dialogs_.answerInput("INTRO");
   ui_->actTableRename->trigger();
   EXPECT_TRUE(ui_->modified());
@@ -119,8 +124,9 @@ TEST_F(CmdsTest, EntryAddAppendsSelectsAndRemembers) {
   EXPECT_EQ(ui_->lstEntries->selectedRows(), (QList<quillet::TListItem*>{last}));
   EXPECT_EQ(ui_->memText->toPlainText(), "");
   EXPECT_EQ(ui_->StatusPanelText(0).toStdString(), key("INTRO"));
-  EXPECT_EQ(w_->FNames->ReadString("MAIN", key("INTRO")), "INTRO");
   EXPECT_TRUE(ui_->modified());
+  ui_->actFileSave->trigger();
+  EXPECT_EQ(readText("a.ini"), "[MAIN]\r\n" + key("INTRO") + "=INTRO\r\n\r\n");
 }
 
 TEST_F(CmdsTest, EntryAddOfAPresentHashIsRefusedWithTheNameAsTyped) {
@@ -135,7 +141,7 @@ TEST_F(CmdsTest, EntryAddOfAPresentHashIsRefusedWithTheNameAsTyped) {
   }
   EXPECT_EQ(w.lstEntries->rowCount(), 1);
   EXPECT_FALSE(w.modified());
-  EXPECT_FALSE(w.window->FNames);
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());  // nothing remembered
 }
 
 TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
@@ -145,7 +151,7 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   for (const auto& n : names) ini += key(n) + "=" + n + "\r\n";
   writeText("del.ini", ini);
   QuilletWindow& w = open(gxt);
-  gxt::TGXTTable* table = w.window->FGXTFile->Tables(0);
+  gxt::TGXTTable* table = w.table(0);
   // The rows at model positions 2, 5 and 7, selected in a list sorted
   // descending by name, so that row order and model order differ.
   emit w.lstEntries->header()->sectionClicked(0);
@@ -162,8 +168,13 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   EXPECT_EQ(left, kept);
   EXPECT_EQ(w.lstEntries->rowCount(), 6);
   EXPECT_EQ(w.lstEntries->selectedCount(), 1);
-  for (const auto& n : doomed) EXPECT_FALSE(w.window->FNames->ReadString("MAIN", key(n))) << n;
-  for (const auto& n : kept) EXPECT_TRUE(w.window->FNames->ReadString("MAIN", key(n))) << n;
+  // The names file, written by a save, keeps the names of the kept entries
+  // in its own order.
+  std::string keptNames = "[MAIN]\r\n";
+  for (const auto& n : names)
+    if (std::find(kept.begin(), kept.end(), n) != kept.end()) keptNames += key(n) + "=" + n + "\r\n";
+  w.actFileSave->trigger();
+  EXPECT_EQ(readText("del.ini"), keptNames + "\r\n");
 
   // Deleting every entry leaves an empty list without a selection.
   w.lstEntries->selectAll();
@@ -173,8 +184,8 @@ TEST_F(CmdsTest, EntryDeleteRemovesSelectedEntriesAndForgetsTheirNames) {
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
   EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.actEntryDelete->isEnabled());
-  EXPECT_EQ(w.window->FNames->ReadSection("MAIN"), V{});
-  EXPECT_TRUE(w.window->FNames->SectionExists("MAIN"));
+  w.actFileSave->trigger();
+  EXPECT_EQ(readText("del.ini"), "[MAIN]\r\n\r\n");  // the section stays, empty
 }
 
 TEST_F(CmdsTest, EntryRenameKeepsTheNamesFileInStep) {
@@ -185,19 +196,20 @@ TEST_F(CmdsTest, EntryRenameKeepsTheNamesFileInStep) {
   w.actEntryRename->trigger();
   EXPECT_EQ(shownDialogs(), V{"input:" + en(TextId::RenameEntry) + "|" + en(TextId::EnterEntryName) + "|OLDNAME"});
   EXPECT_EQ(w.lstEntries->row(0)->text(0), "INTRO_LO");
-  EXPECT_EQ(w.window->FGXTFile->Tables(0)->Entries(0)->Hash(), gxt::EntryHash("INTRO_LO"));
+  EXPECT_EQ(w.lstEntries->row(0)->entry()->Hash(), gxt::EntryHash("INTRO_LO"));
   EXPECT_EQ(w.StatusPanelText(0).toStdString(), key("INTRO_LO"));
-  EXPECT_EQ(w.window->FNames->ReadSection("MAIN"), V{key("INTRO_LO")});
-  EXPECT_EQ(w.window->FNames->ReadString("MAIN", key("INTRO_LO")), "INTRO_LO");
+  const std::string renamed = "[MAIN]\r\n" + key("INTRO_LO") + "=INTRO_LO\r\n\r\n";
 
   // Its own name again: neither the hash nor the key changes; still a change.
   w.actFileSave->trigger();
   ASSERT_FALSE(w.modified());
+  EXPECT_EQ(readText("ren.ini"), renamed);
   dialogs_.answerInput("INTRO_LO");
   w.actEntryRename->trigger();
-  EXPECT_EQ(w.window->FGXTFile->Tables(0)->Entries(0)->Hash(), gxt::EntryHash("INTRO_LO"));
-  EXPECT_EQ(w.window->FNames->ReadSection("MAIN"), V{key("INTRO_LO")});
+  EXPECT_EQ(w.lstEntries->row(0)->entry()->Hash(), gxt::EntryHash("INTRO_LO"));
   EXPECT_TRUE(w.modified());
+  w.actFileSave->trigger();
+  EXPECT_EQ(readText("ren.ini"), renamed);
 }
 
 // Edits in place go through the list's own editor: Enter commits, and the
@@ -207,7 +219,7 @@ TEST_F(CmdsTest, InPlaceEditsRenameTablesAndTheOneSelectedEntry) {
   const auto editRow = &QuilletWindow::renameInPlace;
   editRow(w.lstTables, 1, "renamed_table");
   EXPECT_EQ(w.lstTables->row(1)->text(0), "RENAMED");  // as the file keeps it
-  EXPECT_EQ(w.window->FGXTFile->Tables(1)->Name(), "RENAMED");
+  EXPECT_EQ(w.table(1)->Name(), "RENAMED");
   EXPECT_TRUE(w.modified());
 
   selectRows(w.lstTables, {0});
@@ -246,7 +258,8 @@ TEST_F(CmdsTest, InsertAndDeleteKeysRunTheCommandsOnlyWhenUnmodifiedAndEnabled) 
   w.lstTables->clearSelection();
   QTest::keyClick(w.lstTables, Qt::Key_Delete);
   EXPECT_EQ(shownDialogs().size(), 2u);
-  EXPECT_EQ(w.window->FGXTFile->Count(), 2);
+  EXPECT_EQ(tableTexts(), (V{"MAIN", "TWO"}));
+  EXPECT_EQ(saveAsAndRead("k2.gxt")->Count(), 2);
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ std::string selectedTable(QuilletWindow& w) {
   auto* row = w.lstTables->singleSelected();
   return row ? codepage::fromQString(row->text(0)) : "<none>";
 }
+// Types `value` as the value of entry row `entry` of table row `table`.
+void typeValue(QuilletWindow& w, int table, int entry, const QString& value) {
+  QuilletWindow::selectRows(w.lstTables, {table});
+  QuilletWindow::selectRows(w.lstEntries, {entry});
+  w.editValue(value);
+}
 
 TEST_F(CmdsTest, FindNameGoesDownWithoutWrapAndRemembersTheName) {
   std::string gxt = writeFile("f.gxt", {{"MAIN", {"A"}, true}, {"T1", {"X", "MAIN"}}, {"T2", {"B"}}, {"T3", {"MAIN"}}});
@@ -33,14 +39,16 @@ TEST_F(CmdsTest, FindNameGoesDownWithoutWrapAndRemembersTheName) {
   w.lstTables->clearSelection();
   w.dlgFindName->SetFindText("main");
   EXPECT_TRUE(w.actSearchNextName->isEnabled());
-  w.window->dlgFindNameFind();
+  QuilletWindow::findNext(w.dlgFindName);
   EXPECT_EQ(selectedTable(w), "T1");
   ASSERT_TRUE(selectedEntry(w));
   EXPECT_EQ(selectedEntry(w)->Name(), "MAIN");  // listed as MAIN from now on
   EXPECT_EQ(w.lstEntries->singleSelected()->text(0), "MAIN");
   EXPECT_EQ(w.StatusPanelText(0), "7642DF2F");
-  EXPECT_EQ(w.window->FNames->ReadString("T1", "7642DF2F"), "MAIN");
   EXPECT_FALSE(w.modified());
+  saveAsAndRead("f.gxt");  // writes the names file too
+  EXPECT_EQ(readText("f.ini"), "[T1]\r\n7642DF2F=MAIN\r\n\r\n");
+  dialogs_.clear();
 
   w.actSearchNextName->trigger();
   EXPECT_EQ(selectedTable(w), "T3");
@@ -60,41 +68,43 @@ TEST_F(CmdsTest, FindNameUpAndStartRows) {
   // Up with several tables selected searches the first row only.
   selectRows(w.lstTables, {1, 2});
   dialogs_.answer(dialogs::Button::Ok);
-  w.window->dlgFindNameFind();
+  QuilletWindow::findNext(w.dlgFindName);
   EXPECT_EQ(shownDialogs(), V{"plain:" + en(TextId::EntryNotFound)});
   // Up from the last row reaches row 1; with the option off the entry keeps
   // its hexadecimal name.
   selectRows(w.lstTables, {2});
-  w.window->dlgFindNameFind();
+  QuilletWindow::findNext(w.dlgFindName);
   EXPECT_EQ(selectedTable(w), "T1");
   EXPECT_EQ(w.lstEntries->singleSelected()->text(0), "7642DF2F");
-  EXPECT_FALSE(w.window->FNames);
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());  // no names object
   // Down from the last row searches that table only.
   w.dlgFindName->SetOptions(w.dlgFindName->Options() | TFindDialog::Down);
   selectRows(w.lstTables, {2});
   dialogs_.answer(dialogs::Button::Ok);
-  w.window->dlgFindNameFind();
+  QuilletWindow::findNext(w.dlgFindName);
   EXPECT_EQ(shownDialogs().size(), 2u);
   // The text 7642DF2F is a name of its own, not the entry listed so.
   selectRows(w.lstTables, {0});
   w.dlgFindName->SetFindText("7642DF2F");
   dialogs_.answer(dialogs::Button::Ok);
-  w.window->dlgFindNameFind();
+  QuilletWindow::findNext(w.dlgFindName);
   EXPECT_EQ(shownDialogs().size(), 3u);
 }
 
 TEST_F(CmdsTest, FindValueFindNextSkipsTheRestOfTheTable) {
   std::string gxt = writeFile("v.gxt", {{"MAIN", {"AAA", "BBB"}, true}, {"T1", {"CCC"}}});
   QuilletWindow& w = open(gxt);
-  gxt::TGXTTable* main = w.window->FGXTFile->Tables(0);
-  main->Entries(0)->SetValue("a big car");
-  main->Entries(1)->SetValue("another car");
-  w.window->FGXTFile->Tables(1)->Entries(0)->SetValue("CAR");
+  typeValue(w, 0, 0, "a big car");
+  typeValue(w, 0, 1, "another car");
+  typeValue(w, 1, 0, "CAR");
   w.lstTables->clearSelection();
   w.dlgFindValue->SetFindText("car");
-  w.window->dlgFindValueFind();
+  QuilletWindow::findNext(w.dlgFindValue);
   EXPECT_EQ(selectedTable(w), "MAIN");
-  EXPECT_EQ(selectedEntry(w), main->Entries(0));
+  // The table is listed anew, in model order: the hit is its first entry.
+  ASSERT_TRUE(selectedEntry(w));
+  EXPECT_EQ(w.lstEntries->singleSelected(), w.lstEntries->row(0));
+  EXPECT_EQ(selectedEntry(w)->Value(), "a big car");
   w.actSearchNextValue->trigger();
   EXPECT_EQ(selectedTable(w), "T1");
   dialogs_.answer(dialogs::Button::Ok);
@@ -103,35 +113,36 @@ TEST_F(CmdsTest, FindValueFindNextSkipsTheRestOfTheTable) {
   // Whole word and match case.
   selectRows(w.lstTables, {0});
   w.dlgFindValue->SetOptions(TFindDialog::Down | TFindDialog::WholeWord);
-  w.window->dlgFindValueFind();
+  QuilletWindow::findNext(w.dlgFindValue);
   EXPECT_EQ(selectedTable(w), "T1");
   w.dlgFindValue->SetOptions(TFindDialog::Down | TFindDialog::WholeWord | TFindDialog::MatchCase);
   selectRows(w.lstTables, {0});
   dialogs_.answer(dialogs::Button::Ok);
-  w.window->dlgFindValueFind();
+  QuilletWindow::findNext(w.dlgFindValue);
   EXPECT_EQ(shownDialogs().size(), 2u);
 }
 
 TEST_F(CmdsTest, FindValueListsTheTableAnewAndFindNameKeepsIt) {
   std::string gxt = writeFile("o.gxt", {{"MAIN", {"AAA", "MAIN"}, true}});
   QuilletWindow& w = open(gxt);
-  w.window->FGXTFile->Tables(0)->Entries(0)->SetValue("x");
-  w.window->FGXTFile->Tables(0)->Entries(1)->SetValue("x");
+  typeValue(w, 0, 0, "x");
+  typeValue(w, 0, 1, "x");
+  gxt::TGXTEntry* modelFirst = w.lstEntries->row(0)->entry();  // listed in model order
   // A sorted entry list: a name hit in the listed table keeps its order.
   emit w.lstEntries->header()->sectionClicked(0);
   emit w.lstEntries->header()->sectionClicked(0);
   quillet::TListItem* first = w.lstEntries->row(0);
   w.lstEntries->clearSelection();
   w.dlgFindName->SetFindText("MAIN");
-  w.window->dlgFindNameFind();
+  QuilletWindow::findNext(w.dlgFindName);
   EXPECT_EQ(w.lstEntries->row(0), first);
   EXPECT_EQ(selectedEntry(w)->Name(), "MAIN");
   // A value hit lists the table again, in model order.
   w.dlgFindValue->SetFindText("x");
   w.lstEntries->clearSelection();
-  w.window->dlgFindValueFind();
+  QuilletWindow::findNext(w.dlgFindValue);
   EXPECT_NE(w.lstEntries->row(0), first);
-  EXPECT_EQ(w.lstEntries->row(0)->entry(), w.window->FGXTFile->Tables(0)->Entries(0));
+  EXPECT_EQ(w.lstEntries->row(0)->entry(), modelFirst);
 }
 
 TEST_F(CmdsTest, FindFollowsTheSortedTableList) {
@@ -142,7 +153,7 @@ TEST_F(CmdsTest, FindFollowsTheSortedTableList) {
   EXPECT_EQ(tableTexts(), (V{"ZZZ", "MMM", "AAA"}));
   w.lstTables->clearSelection();
   w.dlgFindName->SetFindText("MAIN");
-  w.window->dlgFindNameFind();
+  QuilletWindow::findNext(w.dlgFindName);
   EXPECT_EQ(selectedTable(w), "ZZZ");
   w.actSearchNextName->trigger();
   EXPECT_EQ(selectedTable(w), "AAA");

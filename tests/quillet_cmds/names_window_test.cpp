@@ -32,7 +32,7 @@ TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
   writeText("american.ini",
             "[main]\r\n7642df2f=main\r\nDEADBEEF=GONE\r\n" + introKey() + "=WRONG\r\n\r\n[NOSUCH]\r\n00000001=X\r\n");
   QuilletWindow& w = open(gxt);
-  ASSERT_TRUE(w.window->FNames);
+  ASSERT_TRUE(w.actSearchMatch->isEnabled());  // the names file is held
   EXPECT_EQ(entryName(w, entryRow("MAIN")), "MAIN");
   EXPECT_EQ(entryName(w, entryRow("INTRO")), introKey());  // a name of another hash is not applied
   EXPECT_TRUE(w.actSearchMatch->isEnabled());
@@ -51,10 +51,11 @@ TEST_F(CmdsTest, BadKeyFailsTheOpenWithTheConversionError) {
     dialogs_.answer(dialogs::Button::Ok);
     QuilletWindow& w = open(gxt);
     EXPECT_EQ(shownDialogs(), std::vector<std::string>{"error:'$" + key + "' is not a valid integer value"});
-    EXPECT_TRUE(w.window->FFileName.isEmpty());
     EXPECT_EQ(w.lstTables->rowCount(), 0);
-    EXPECT_TRUE(w.window->FGXTFile);
-    EXPECT_TRUE(w.window->FNames);  // kept from the open, as the failed open leaves it
+    EXPECT_TRUE(w.fileOpen());
+    // The names file is kept from the open, as the failed open leaves it.
+    EXPECT_TRUE(w.actSearchMatch->isEnabled());
+    EXPECT_EQ(w.offeredFileName(dialogs_), "");
   }
 }
 
@@ -71,8 +72,7 @@ TEST_F(CmdsTest, WithoutAFileNameNothingIsRemembered) {
   dialogs_.answerInput("INTRO");
   w.actEntryAdd->trigger();
   EXPECT_EQ(w.lstEntries->rowCount(), 1);
-  EXPECT_FALSE(w.window->FNames);
-  EXPECT_FALSE(w.actSearchMatch->isEnabled());
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());  // no names object
   EXPECT_FALSE(QFile::exists(".ini"));
 }
 
@@ -84,7 +84,6 @@ TEST_F(CmdsTest, OptionOffAtOpenLeavesTheNamesFileAlone) {
   dialogs_.answerOpen(std::vector<std::string>{gxt});
   ui_->actFileOpen->trigger();
   QuilletWindow& w = *ui_;
-  EXPECT_FALSE(w.window->FNames);
   EXPECT_EQ(entryName(w, 0), "7642DF2F");
   EXPECT_FALSE(w.actSearchMatch->isEnabled());
   // A name remembered with the option on creates the names object from the
@@ -92,21 +91,20 @@ TEST_F(CmdsTest, OptionOffAtOpenLeavesTheNamesFileAlone) {
   w.actEditRememberNames->setChecked(true);
   dialogs_.answerInput("intro");
   w.actEntryAdd->trigger();
-  ASSERT_TRUE(w.window->FNames);
   EXPECT_TRUE(w.actSearchMatch->isEnabled());
-  EXPECT_EQ(w.window->FNames->ReadString("MAIN", "7642DF2F"), "MAIN");
-  EXPECT_EQ(w.window->FNames->ReadString("MAIN", introKey()), "INTRO");
   EXPECT_EQ(readText("off.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n");  // disk changes only at save or close
+  // The names object holds the file's names and the new one, as the save writes.
+  w.actFileSave->trigger();
+  EXPECT_EQ(readText("off.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n" + introKey() + "=INTRO\r\n\r\n");
 }
 
 TEST_F(CmdsTest, FirstEntryAddedCreatesTheNamesFileAtTheNextSave) {
   std::string gxt = writeFile("new.gxt", {{"MAIN", {"MAIN"}, true}});
   QuilletWindow& w = open(gxt);
-  EXPECT_FALSE(w.window->FNames);
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());
   dialogs_.answerInput("intro");
   w.actEntryAdd->trigger();
-  ASSERT_TRUE(w.window->FNames);
-  EXPECT_EQ(w.window->FNames->FileName(), path("new.ini"));
+  EXPECT_TRUE(w.actSearchMatch->isEnabled());  // a names object from now on
   EXPECT_FALSE(exists("new.ini"));
   w.actFileSave->trigger();
   EXPECT_EQ(readText("new.ini"), "[MAIN]\r\n" + introKey() + "=INTRO\r\n\r\n");
@@ -143,15 +141,14 @@ TEST_F(CmdsTest, StringListMatchAppliesNamesAndShowsTheUnmatchedLinesAsTyped) {
   EXPECT_EQ(unmatchedShown, (QStringList{"NOSUCHNM", "  nosuch2 "}));
   // Three tables: the last step shows 67%.
   EXPECT_EQ(w.StatusPanelText(0), "67% complete");
-  gxt::TGXTTable* main = w.window->FGXTFile->Tables(0);
+  gxt::TGXTTable* main = w.table(0);
   EXPECT_EQ(main->Entries(main->IndexOfName("MAIN"))->Name(), "MAIN");
   EXPECT_EQ(main->Entries(main->IndexOfName("FEM_OK"))->Name(), "FEM_OK");
   // INTRO went to the first table holding it only.
-  auto* t1 = w.window->FGXTFile->Tables(1);
-  auto* t2 = w.window->FGXTFile->Tables(2);
+  auto* t1 = w.table(1);
+  auto* t2 = w.table(2);
   EXPECT_EQ(t1->Entries(0)->Name(), "INTRO");
   EXPECT_EQ(t2->Entries(0)->Name(), introKey());
-  EXPECT_EQ(w.window->FNames->ReadSections(), (std::vector<std::string>{"MAIN", "T1"}));
   EXPECT_FALSE(w.modified());
   w.actFileClose->trigger();
   EXPECT_EQ(readText("m.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n" + gxt::HashToText(gxt::EntryHash("FEM_OK")) +

@@ -22,6 +22,7 @@
 #include "textedit/ui/tfrm_about_translation.h"
 #include "textedit/ui/tfrm_match.h"
 #include "textedit/ui/text_ids.h"
+#include "tests/quillet_ui/window_driver.h"
 #include "textedit/ui/tfrm_quillet.h"
 
 namespace {
@@ -156,10 +157,11 @@ TEST_P(LanguageModules, AppliesToTheWindowsAndTheLanguageMenu) {
   }
   resources::setCurrent(resources::programModule());
   {
-    quillet::TfrmQuillet w;
+    quillet::TfrmQuillet window;
+    quillet_test::QuilletWindow w(window);
     QAction* items[] = {nullptr, w.actLangEnglish, w.actLangFrench, w.actLangRussian};
     // The language menu picks the shipped module and re-reads the window.
-    w.actLanguageChange(items[GetParam().index]);
+    items[GetParam().index]->trigger();
     EXPECT_EQ(quillet::CurrentLanguage, GetParam().index);
     EXPECT_TRUE(items[GetParam().index]->isChecked());
     for (const auto& a : module_->form("TfrmQuillet")->assignments) {
@@ -168,7 +170,7 @@ TEST_P(LanguageModules, AppliesToTheWindowsAndTheLanguageMenu) {
       }
     }
     EXPECT_EQ(quillet::Text(quillet::TextId::FileTypeDescription), *module_->string(static_cast<int>(quillet::TextId::FileTypeDescription)));
-    w.SetLanguage(0);
+    w.chooseLanguage(0);
   }
   EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().message.text;
   EXPECT_TRUE(dialogs.problems().empty()) << dialogs.problems().front();

@@ -35,9 +35,9 @@ TEST(ProductVersion, ComesFromTheFirstTranslationThatHasIt) {
 
 TEST_F(SettingsTest, AboutShowsTheVersionAndTranslationWindowItsCredits) {
   auto& w = start();
-  w.show();
+  w.window->show();
   {
-    quillet::TfrmAbout about(&w);
+    quillet::TfrmAbout about(w.window);
     EXPECT_EQ(about.lblVersion->text(), "Version: 1.2");
   }
   QTimer::singleShot(0, [] {
@@ -53,7 +53,7 @@ TEST_F(SettingsTest, AboutShowsTheVersionAndTranslationWindowItsCredits) {
       }
     }
   });
-  w.actAboutTranslationExecute();
+  w.actAboutTranslation->trigger();
   for (QWidget* t : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<quillet::TfrmAboutTranslation*>(t), nullptr);
 }
 
@@ -76,7 +76,7 @@ TEST(JpegPicture, DecodesThePictureAndRefusesBrokenData) {
 
 TEST_F(SettingsTest, AboutBoxClosesOnAClickAndTheSplashDoesNot) {
   auto& w = start();
-  w.show();
+  w.window->show();
   {
     quillet::TfrmAbout splash;
     splash.SetSplash(true);
@@ -88,14 +88,14 @@ TEST_F(SettingsTest, AboutBoxClosesOnAClickAndTheSplashDoesNot) {
   QTimer::singleShot(0, [&] {
     for (QWidget* t : QApplication::topLevelWidgets()) {
       if (auto* a = qobject_cast<quillet::TfrmAbout*>(t); a && a->isVisible()) {
-        centred = a->geometry().center() == w.frameGeometry().center() ||
-                  (a->geometry().center() - w.frameGeometry().center()).manhattanLength() <= 1;
+        centred = a->geometry().center() == w.window->frameGeometry().center() ||
+                  (a->geometry().center() - w.window->frameGeometry().center()).manhattanLength() <= 1;
         EXPECT_FALSE(a->lblLoading->isVisible());
         QTest::mouseClick(a->lblAuthor, Qt::LeftButton);
       }
     }
   });
-  w.actHelpAboutExecute();
+  w.actHelpAbout->trigger();
   EXPECT_TRUE(centred);
   for (QWidget* t : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<quillet::TfrmAbout*>(t), nullptr);
 }

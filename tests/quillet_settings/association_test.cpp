@@ -15,7 +15,7 @@ std::string gxtDefault() {
 
 TEST_F(SettingsTest, CreateWritesTheFileTypeAndPublishesIt) {
   auto& w = start();
-  w.actFileAssociateExecute();
+  w.actFileAssociate->trigger();
   EXPECT_EQ(gxtDefault(), "QuilletEdit.GXTFile");
   EXPECT_EQ(classesKey("\\QuilletEdit.GXTFile").readString(""), "GTA Localization File");
   EXPECT_EQ(classesKey("\\QuilletEdit.GXTFile\\DefaultIcon").readString(""), "\"" + program_ + "\",0");
@@ -29,7 +29,7 @@ TEST_F(SettingsTest, CreateWritesTheFileTypeAndPublishesIt) {
 
   // Nothing was associated before: Restore says so and changes nothing.
   dialogs_.answer(dialogs::Button::Ok);
-  w.actRestoreAssociationExecute();
+  w.actRestoreAssociation->trigger();
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].message.text, kNothing);
   EXPECT_EQ(dialogs_.shown()[0].message.kind, dialogs::Kind::Plain);
@@ -39,17 +39,17 @@ TEST_F(SettingsTest, CreateWritesTheFileTypeAndPublishesIt) {
 TEST_F(SettingsTest, RestoreGivesBackTheTypeNamedBefore) {
   classesKey("\\.gxt").writeString("", "Other.GXT");
   auto& w = start();
-  w.actFileAssociateExecute();
+  w.actFileAssociate->trigger();
   EXPECT_EQ(programKey().readString("OldAssoc"), "Other.GXT");
-  w.actRestoreAssociationExecute();
+  w.actRestoreAssociation->trigger();
   EXPECT_EQ(gxtDefault(), "Other.GXT");
   EXPECT_EQ(desktop_reader::defaultFor("application/x-gxt"), std::nullopt);
   EXPECT_TRUE(classesKey("\\QuilletEdit.GXTFile\\shell\\open\\command").valueExists(""));  // nothing deleted
 
   // Two Creates in a row remember the program's own type.
-  w.actFileAssociateExecute();
-  w.actFileAssociateExecute();
-  w.actRestoreAssociationExecute();
+  w.actFileAssociate->trigger();
+  w.actFileAssociate->trigger();
+  w.actRestoreAssociation->trigger();
   EXPECT_EQ(gxtDefault(), "QuilletEdit.GXTFile");
   EXPECT_TRUE(dialogs_.shown().empty());
 }
@@ -61,7 +61,7 @@ TEST_F(SettingsTest, RestoreWithoutProgramKeyShowsTheMessage) {
   auto& again = start();
   registry::Registry().deleteKey("\\Software\\Corvane Software");
   dialogs_.answer(dialogs::Button::Ok);
-  again.actRestoreAssociationExecute();
+  again.actRestoreAssociation->trigger();
   EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{kNothing});
   EXPECT_FALSE(registry::Registry(registry::Root::ClassesRoot).keyExists(".gxt"));
   (void)w;

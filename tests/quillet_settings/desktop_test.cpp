@@ -25,7 +25,7 @@ QString yesButtonText() {
   return box.button(QMessageBox::Yes)->text();
 }
 
-QAction* action(QWidget& w, const char* name) { return w.findChild<QAction*>(name); }
+QAction* action(quillet_test::QuilletWindow& w, const char* name) { return w.window->findChild<QAction*>(name); }
 
 // Records the text of a label each time it is painted.
 class PaintedTexts : public QObject {
@@ -105,8 +105,8 @@ TEST_F(SettingsTest, ApplicationSetsNoSuffixForCaptionsAndGivesTheProgramIcon) {
   EXPECT_EQ(QApplication::applicationDisplayName(), "probe");
   quillet::InitApplication();
   auto& w = start();
-  EXPECT_EQ(w.windowTitle(), "Quillet Editor");
-  EXPECT_EQ(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+  EXPECT_EQ(w.window->windowTitle(), "Quillet Editor");
+  EXPECT_EQ(w.window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 TEST_F(SettingsTest, DesktopEntryCarriesTheTitleAndAnInstalledIcon) {
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, ColumnIsNeverNarrowerThanItsTitleAfterALanguageIsApplied) {
   programKey(true).writeInteger("lstEntries_Columns_0_Width", 40);
   programKey().writeInteger("Language", 2);
   auto& w = start();
-  auto* list = w.findChild<QTreeWidget*>("lstEntries");
+  auto* list = w.window->findChild<QTreeWidget*>("lstEntries");
   ASSERT_NE(list, nullptr);
   QHeaderView* header = list->header();
   EXPECT_EQ(list->headerItem()->text(0), "Nom de l'entrée du tableau");

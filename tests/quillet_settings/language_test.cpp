@@ -23,7 +23,7 @@ TEST_F(SettingsTest, FrenchModuleIsLoadedAndAppliedAtOnce) {
   writeModule("FRA", kFrench);
   auto& w = start();
   EXPECT_EQ(w.actFileOpen->text(), "&Open...");
-  w.actLanguageChange(w.actLangFrench);
+  w.actLangFrench->trigger();
   EXPECT_EQ(quillet::CurrentLanguage, 2);
   EXPECT_TRUE(w.actLangFrench->isChecked());
   EXPECT_FALSE(w.actLangDefault->isChecked());
@@ -33,11 +33,11 @@ TEST_F(SettingsTest, FrenchModuleIsLoadedAndAppliedAtOnce) {
 
   // French again: only the check mark; nothing is read again.
   w.actFileOpen->setText("changed");
-  w.SetLanguage(2);
+  w.chooseLanguage(2);
   EXPECT_EQ(w.actFileOpen->text(), "changed");
 
   // Default: the built-in texts come back.
-  w.SetLanguage(0);
+  w.chooseLanguage(0);
   EXPECT_TRUE(w.actLangDefault->isChecked());
   EXPECT_EQ(w.actFileOpen->text(), "&Open...");
   EXPECT_EQ(quillet::Text(TextId::FileTypeDescription), en(TextId::FileTypeDescription));
@@ -47,7 +47,7 @@ TEST_F(SettingsTest, FrenchModuleIsLoadedAndAppliedAtOnce) {
 TEST_F(SettingsTest, TwoLetterModuleIsFoundWhenTheThreeLetterOneIsMissing) {
   writeModule("FR", kFrench);
   auto& w = start();
-  w.SetLanguage(2);
+  w.chooseLanguage(2);
   EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");
   EXPECT_TRUE(w.actLangFrench->isChecked());
 }
@@ -55,7 +55,7 @@ TEST_F(SettingsTest, TwoLetterModuleIsFoundWhenTheThreeLetterOneIsMissing) {
 TEST_F(SettingsTest, MissingModuleFallsBackToDefaultWithTheErrorBox) {
   auto& w = start();
   dialogs_.answer(dialogs::Button::Ok);
-  w.SetLanguage(1);
+  w.chooseLanguage(1);
   ASSERT_EQ(dialogs_.shown().size(), 1u);
   EXPECT_EQ(dialogs_.shown()[0].message.text, kFailed);
   EXPECT_EQ(dialogs_.shown()[0].message.kind, dialogs::Kind::Error);
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, DamagedModuleIsNotLoaded) {
   writeModule("FRA", "[form TfrmQuillet]\nthis is no assignment\n");
   writeModule("FR", kFrench);
   auto& w = start();
-  w.SetLanguage(2);
+  w.chooseLanguage(2);
   EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");  // the two-letter one
 }
 
@@ -112,8 +112,8 @@ TEST_F(SettingsTest, DefaultAtStartUpIsTheModuleOfTheUsersLocale) {
   EXPECT_TRUE(w.actLangDefault->isChecked());
   // Choosing Default from the menu after another language gives the built-in texts.
   dialogs_.answer(dialogs::Button::Ok);
-  w.SetLanguage(3);
-  w.SetLanguage(0);
+  w.chooseLanguage(3);
+  w.chooseLanguage(0);
   EXPECT_EQ(w.actFileOpen->text(), "&Open...");
 }
 

@@ -21,6 +21,7 @@
 #include "textedit/ui/language.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/settings.h"
+#include "tests/quillet_ui/window_driver.h"
 #include "textedit/ui/tfrm_quillet.h"
 
 namespace settings_test {
@@ -54,12 +55,18 @@ class SettingsTest : public ::testing::Test {
 
   std::string path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
 
-  quillet::TfrmQuillet& start() {
+  // A new window, as its driver finds its components.
+  quillet_test::QuilletWindow& start() {
+    ui_.reset();
     w_ = std::make_unique<quillet::TfrmQuillet>();
-    return *w_;
+    ui_ = std::make_unique<quillet_test::QuilletWindow>(*w_);
+    return *ui_;
   }
   // Destroying the window writes the settings.
-  void close() { w_.reset(); }
+  void close() {
+    ui_.reset();
+    w_.reset();
+  }
 
   // A registry object on the program key or its layout subkey.
   static registry::Registry programKey(bool layout = false) {
@@ -84,6 +91,7 @@ class SettingsTest : public ::testing::Test {
   dialogs::ScriptedDialogs dialogs_;
   std::unique_ptr<dialogs::ScriptedDialogs::Installed> installed_;
   std::unique_ptr<quillet::TfrmQuillet> w_;
+  std::unique_ptr<quillet_test::QuilletWindow> ui_;  // the components of w_
 };
 
 }  // namespace settings_test

@@ -9,10 +9,10 @@ namespace settings_test {
 
 TEST_F(SettingsTest, FirstRunHasTheDefaultLayoutAndStoresEveryValueAtExit) {
   auto& w = start();
-  EXPECT_EQ(w.x(), 301);
-  EXPECT_EQ(w.y(), 364);
-  EXPECT_EQ(w.width(), 640);
-  EXPECT_EQ(w.height(), 480);
+  EXPECT_EQ(w.window->x(), 301);
+  EXPECT_EQ(w.window->y(), 364);
+  EXPECT_EQ(w.window->width(), 640);
+  EXPECT_EQ(w.window->height(), 480);
   EXPECT_EQ(w.pnlNavig->width(), 209);
   EXPECT_EQ(w.lstEntries->columnWidth(0), 85);
   EXPECT_EQ(w.lstTables->height(), 172);
@@ -50,13 +50,13 @@ TEST_F(SettingsTest, StoredLayoutIsAppliedAndAMaximisedExitKeepsTheNormalGeometr
     layout.writeInteger("lstTables_Height", 150);
   }
   auto& w = start();
-  EXPECT_EQ(w.geometry().topLeft(), QPoint(40, 50));
-  EXPECT_EQ(w.size(), QSize(700, 520));
+  EXPECT_EQ(w.window->geometry().topLeft(), QPoint(40, 50));
+  EXPECT_EQ(w.window->size(), QSize(700, 520));
   EXPECT_EQ(w.pnlNavig->width(), 250);
   EXPECT_EQ(w.lstEntries->columnWidth(0), 120);
   EXPECT_EQ(w.lstTables->height(), 150);
-  w.show();
-  w.showMaximized();
+  w.window->show();
+  w.window->showMaximized();
   QApplication::processEvents();
   close();
 
@@ -68,7 +68,7 @@ TEST_F(SettingsTest, StoredLayoutIsAppliedAndAMaximisedExitKeepsTheNormalGeometr
   EXPECT_EQ(layout.readString("Height"), "520");
 
   auto& again = start();
-  EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(again.window->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(SettingsTest, RememberNamesOptionReadsNumbersAndText) {

@@ -79,6 +79,15 @@ void WindowTest::selectEntry(const std::string& name) {
   ADD_FAILURE() << "no entry " << name;
 }
 
+std::unique_ptr<gxt::TGXTFile> WindowTest::saveAsAndRead(const std::string& fileName) {
+  dialogs_.answerSave(path(fileName));
+  ui_->actFileSaveAs->trigger();
+  EXPECT_EQ(dialogs_.pending(), 0u) << "Save As asked for no file name";
+  auto f = std::make_unique<gxt::TGXTFile>();
+  f->LoadFromFile(path(fileName));
+  return f;
+}
+
 std::vector<std::string> WindowTest::entryTexts(int column) {
   std::vector<std::string> out;
   for (int i = 0; i < ui_->lstEntries->rowCount(); ++i) {

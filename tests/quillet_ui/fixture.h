@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/quillet_ui/english_text.h"
+#include "textedit/gxt/gxt_model.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/quillet_ui/window_driver.h"
 
@@ -42,6 +43,10 @@ class WindowTest : public ::testing::Test {
   std::vector<std::string> entryTexts(int column);
   // Selects the entry row of the entry named `name` in the shown table.
   void selectEntry(const std::string& name);
+  // Saves the open file through Save As under `fileName` in the scratch
+  // folder and reads the file written back: what the window holds, as the
+  // user can only see it.
+  std::unique_ptr<gxt::TGXTFile> saveAsAndRead(const std::string& fileName);
 
   dialogs::ScriptedDialogs dialogs_;
   std::unique_ptr<dialogs::ScriptedDialogs::Installed> installed_;

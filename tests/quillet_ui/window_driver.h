@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
 #include "platform/widgets/splitter.h"
+#include "tests/support/scripted_dialogs.h"
 #include "textedit/ui/find_dialog.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/tfrm_quillet.h"
@@ -90,6 +92,29 @@ struct QuilletWindow {
 
   // The file has changes that are not saved, as the enabled Save shows.
   bool modified() const { return actFileSave->isEnabled(); }
+  // A file is open (also one whose open failed half-way), as the enabled
+  // Close shows.
+  bool fileOpen() const { return actFileClose->isEnabled(); }
+  // The file name Save As offers, which is where Save writes; the dialog is
+  // cancelled. Only while a file is open.
+  std::string offeredFileName(dialogs::ScriptedDialogs& dialogs) {
+    dialogs.answerSave(std::nullopt);
+    actFileSaveAs->trigger();
+    EXPECT_EQ(dialogs.pending(), 0u) << "Save As asked for no file name";
+    return dialogs.shown().empty() ? std::string() : dialogs.shown().back().file.fileName;
+  }
+  // The table a row of the table list shows.
+  gxt::TGXTTable* table(int row) const { return lstTables->row(row)->table(); }
+  // Picks a language in the File menu's language list: 0 is the default, then
+  // English, French and Russian.
+  void chooseLanguage(int index) {
+    QAction* items[] = {actLangDefault, actLangEnglish, actLangFrench, actLangRussian};
+    items[index]->trigger();
+  }
+  // Clicks Find Next in a find dialog, as the user does with the dialog open.
+  static void findNext(quillet::TFindDialog* dialog) {
+    if (auto* button = findPart<QPushButton>(*dialog, "btnFindNext")) button->click();
+  }
   // The text of status-bar panel 0 (hash) or 1 (hint).
   QString StatusPanelText(int panel) const { return panel == 0 ? StatusPanel0->text() : StatusPanel1->text(); }
 

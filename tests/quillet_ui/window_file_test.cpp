@@ -71,24 +71,32 @@ TEST_P(ClosePrompt, AnswerDecidesWhatHappens) {
   }
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), c.valueOnDisk);
   if (c.closed) {
-    EXPECT_EQ(w.window->FGXTFile, nullptr);
+    EXPECT_FALSE(w.fileOpen());
     EXPECT_FALSE(w.modified());
-    EXPECT_TRUE(w.window->FFileName.isEmpty());
     EXPECT_EQ(w.lstTables->rowCount(), 0);
     EXPECT_EQ(w.lstEntries->rowCount(), 0);
     EXPECT_EQ(w.memText->toPlainText(), "");
     EXPECT_FALSE(w.actFileClose->isEnabled());
   } else {
-    EXPECT_EQ(w.window->FCloseAnswer, Button::Cancel);
-    ASSERT_NE(w.window->FGXTFile, nullptr);
+    ASSERT_TRUE(w.fileOpen());
     EXPECT_TRUE(w.modified());
-    EXPECT_EQ(w.window->FFileName.toStdString(), p);
     EXPECT_EQ(w.lstTables->rowCount(), 2);
     EXPECT_TRUE(w.actFileSave->isEnabled());
-    EXPECT_EQ(w.window->FGXTFile->Tables(0)->Entries(w.window->FGXTFile->Tables(0)->IndexOfName("A_ONE"))->Value(), "Edited value");
+    gxt::TGXTTable* alpha = w.table(0);
+    EXPECT_EQ(alpha->Entries(alpha->IndexOfName("A_ONE"))->Value(), "Edited value");
     if (c.saveFails) {
       EXPECT_EQ(bytesOf(p), before);  // the old file is intact
     }
+    // The answer was Cancel: an open now asks again before replacing the
+    // file, and a cancel keeps it. Save still writes where it was opened from.
+    const std::size_t shown = dialogs_.shown().size();
+    dialogs_.answerOpen(std::vector<std::string>{p});
+    dialogs_.answer(Button::Cancel);
+    w.actFileOpen->trigger();
+    ASSERT_EQ(dialogs_.shown().size(), shown + 2);
+    expectSavePrompt(dialogs_.shown()[shown + 1]);
+    EXPECT_EQ(w.table(0), alpha);
+    EXPECT_EQ(w.offeredFileName(dialogs_), p);
   }
 }
 
@@ -122,7 +130,7 @@ TEST_F(WindowTest, WindowCloseCancelledStaysOpenThenSaveAllowsClosing) {
   EXPECT_FALSE(w.modified());
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "Changed");
   w.actFileClose->trigger();  // no prompt now
-  EXPECT_EQ(w.window->FGXTFile, nullptr);
+  EXPECT_FALSE(w.fileOpen());
   EXPECT_TRUE(w.window->close());
   EXPECT_EQ(dialogs_.messageTexts(),
             (std::vector<std::string>{en(TextId::SaveChangesPrompt), en(TextId::SaveChangesPrompt),
@@ -135,13 +143,13 @@ TEST_F(WindowTest, OpenOverChangedFileCancelledKeepsIt) {
   QuilletWindow& w = start(QString::fromStdString(first));
   selectEntry("A_ONE");
   editValue("Changed");
-  gxt::TGXTFile* model = w.window->FGXTFile.get();
+  gxt::TGXTTable* shown = w.table(0);
   dialogs_.answerOpen(std::vector<std::string>{second});
   dialogs_.answer(Button::Cancel);
   w.actFileOpen->trigger();
-  EXPECT_EQ(w.window->FGXTFile.get(), model);
+  EXPECT_EQ(w.table(0), shown);  // the same model, not a new one
   EXPECT_TRUE(w.modified());
-  EXPECT_EQ(w.window->FFileName.toStdString(), first);
+  EXPECT_EQ(w.offeredFileName(dialogs_), first);
   EXPECT_EQ(w.memText->toPlainText(), "Changed");
 }
 
@@ -232,7 +240,7 @@ TEST_F(WindowTest, SavePutsEntriesInHashOrder) {
   std::string p = writeSample();
   QuilletWindow& w = start(QString::fromStdString(p));
   // Entries appended to the model, as an add leaves them: not in hash order.
-  gxt::TGXTTable* t = w.window->FGXTFile->Tables(0);
+  gxt::TGXTTable* t = w.table(0);
   for (const char* name : {"ZULU", "YANKEE", "XRAY", "WHISKEY"}) t->AddEntry(name, name);
   selectRows(w.lstTables, {1});
   selectRows(w.lstTables, {0});
@@ -308,8 +316,8 @@ TEST_F(WindowTest, SaveAsPresetsNameAndWritesNameAsTyped) {
   EXPECT_EQ(r.filter, "GXT Files (*.gxt)|*.gxt|All Files (*.*)|*.*");
   EXPECT_TRUE(r.overwritePrompt);
   EXPECT_TRUE(r.defaultExt.empty());
-  EXPECT_EQ(w.window->FFileName.toStdString(), target);
   EXPECT_FALSE(w.modified());
+  EXPECT_EQ(w.offeredFileName(dialogs_), target);
   EXPECT_EQ(valueOnDisk(target, "ALPHA", "A_ONE"), "Copy");
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "First value");
 }

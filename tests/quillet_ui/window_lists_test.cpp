@@ -99,11 +99,15 @@ TEST_F(WindowTest, ColumnClicksSortByTheTagRule) {
   names = entryTexts(0);
   EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
 
-  // The model keeps its order; a refill shows it again.
-  EXPECT_EQ(w.window->FGXTFile->Tables(0)->Count(), 5);
+  // The model keeps its order (the file's, as read back); listing the table
+  // again shows it.
+  gxt::TGXTFile onDisk;
+  onDisk.LoadFromFile(p);
+  ASSERT_EQ(onDisk.Tables(0)->Count(), 5);
   std::vector<std::string> modelValues;
-  for (int i = 0; i < 5; ++i) modelValues.push_back(w.window->FGXTFile->Tables(0)->Entries(i)->Value());
-  w.window->ShowEntries(w.lstTables->row(0));
+  for (int i = 0; i < 5; ++i) modelValues.push_back(onDisk.Tables(0)->Entries(i)->Value());
+  selectRows(w.lstTables, {});
+  selectRows(w.lstTables, {0});
   EXPECT_EQ(entryTexts(1), modelValues);
   EXPECT_EQ(w.lstEntries->Tag, 100);
 }
@@ -114,8 +118,8 @@ TEST_F(WindowTest, FirstClickOnTableNameSortsAscending) {
   emit w.lstTables->header()->sectionClicked(0);
   EXPECT_EQ(w.lstTables->Tag, 0);
   EXPECT_EQ(w.lstTables->row(0)->text(0), "ABLE");
+  EXPECT_EQ(w.lstTables->row(1)->text(0), "MIDDLE");
   EXPECT_EQ(w.lstTables->row(2)->text(0), "ZED");
-  EXPECT_EQ(w.window->ListViewCompare(w.lstTables, w.lstTables->row(0), w.lstTables->row(1)), -1);
 }
 
 TEST_F(WindowTest, MainTableIsDrawnBold) {
@@ -125,7 +129,7 @@ TEST_F(WindowTest, MainTableIsDrawnBold) {
   ASSERT_GE(w.lstTables->rowCount(), 2);
   for (int i = 0; i < w.lstTables->rowCount(); ++i) {
     QStyleOptionViewItem option;
-    w.window->lstTablesCustomDrawItem(w.lstTables->row(i), option);
+    w.lstTables->OnCustomDrawItem(w.lstTables->row(i), option);  // as the list draws the row
     EXPECT_EQ(option.font.bold(), w.lstTables->row(i)->table()->IsMain()) << i;
   }
   EXPECT_TRUE(w.lstTables->row(0)->table()->IsMain());

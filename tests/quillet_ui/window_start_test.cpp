@@ -23,10 +23,9 @@ void expectFileCommands(QuilletWindow& w, bool open) {
 
 TEST_F(WindowTest, StartsWithoutFileWithEverythingDisabled) {
   QuilletWindow& w = start();
-  EXPECT_EQ(w.window->FGXTFile, nullptr);
+  EXPECT_FALSE(w.fileOpen());
   EXPECT_FALSE(w.modified());
-  EXPECT_TRUE(w.window->FFileName.isEmpty());
-  EXPECT_EQ(w.window->FCloseAnswer, dialogs::Button::No);
+  EXPECT_EQ(w.lstTables->rowCount(), 0);
   EXPECT_EQ(w.memText->toPlainText().toStdString(), en(TextId::NoSingleEntry));
   EXPECT_FALSE(w.memText->isEnabled());
   EXPECT_EQ(w.StatusPanelText(0), "");
@@ -42,13 +41,19 @@ TEST_F(WindowTest, StartsWithoutFileWithEverythingDisabled) {
   EXPECT_TRUE(w.actEditRememberNames->isChecked());
   EXPECT_TRUE(w.actLangDefault->isChecked());
   EXPECT_TRUE(dialogs_.shown().empty());
+  // Nothing is pending from a close: the first open goes through at once.
+  std::string p = writeSample();
+  dialogs_.answerOpen(std::vector<std::string>{p});
+  w.actFileOpen->trigger();
+  EXPECT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(w.lstTables->rowCount(), 2);
+  EXPECT_EQ(w.offeredFileName(dialogs_), p);
 }
 
 TEST_F(WindowTest, StartsWithFileArgumentShowingFirstTableAndEntry) {
   std::string p = writeSample();
   QuilletWindow& w = start(QString::fromStdString(p));
-  ASSERT_NE(w.window->FGXTFile, nullptr);
-  EXPECT_EQ(w.window->FFileName.toStdString(), p);
+  ASSERT_TRUE(w.fileOpen());
   EXPECT_FALSE(w.modified());
   ASSERT_EQ(w.lstTables->rowCount(), 2);
   EXPECT_EQ(w.lstTables->singleSelected(), w.lstTables->row(0));
@@ -65,6 +70,7 @@ TEST_F(WindowTest, StartsWithFileArgumentShowingFirstTableAndEntry) {
   EXPECT_TRUE(w.actTableRename->isEnabled());
   EXPECT_TRUE(w.actEntryRename->isEnabled());
   EXPECT_FALSE(w.actSearchMatch->isEnabled());  // no names file beside it
+  EXPECT_EQ(w.offeredFileName(dialogs_), p);
 }
 
 TEST_F(WindowTest, TableWithoutEntriesShowsNotSelectedText) {
@@ -92,19 +98,24 @@ TEST_F(WindowTest, TruncatedFileShowsReadErrorAndFailedOpenState) {
   EXPECT_EQ(dialogs_.shown()[0].message.kind, dialogs::Kind::Error);
   EXPECT_EQ(dialogs_.shown()[0].message.buttons, std::vector<dialogs::Button>{dialogs::Button::Ok});
 
-  ASSERT_NE(w.window->FGXTFile, nullptr);
-  EXPECT_EQ(w.window->FGXTFile->Count(), 1);  // the first table was read completely
-  EXPECT_TRUE(w.window->FFileName.isEmpty());
+  ASSERT_TRUE(w.fileOpen());
   EXPECT_FALSE(w.modified());
   EXPECT_EQ(w.lstTables->rowCount(), 0);
   EXPECT_EQ(w.lstEntries->rowCount(), 0);
   expectFileCommands(w, true);
   EXPECT_FALSE(w.actFileSave->isEnabled());
+  EXPECT_EQ(w.offeredFileName(dialogs_), "");
+  // The first table was read completely, as a save shows.
+  std::unique_ptr<gxt::TGXTFile> held = saveAsAndRead("partial.gxt");
+  ASSERT_EQ(held->Count(), 1);
+  EXPECT_EQ(held->Tables(0)->Name(), "ALPHA");
+  EXPECT_EQ(held->Tables(0)->Count(), 3);
 
   // Close discards the partial model without a prompt.
+  const std::size_t shown = dialogs_.shown().size();
   w.actFileClose->trigger();
-  EXPECT_EQ(w.window->FGXTFile, nullptr);
-  EXPECT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_FALSE(w.fileOpen());
+  EXPECT_EQ(dialogs_.shown().size(), shown);
   expectFileCommands(w, false);
 }
 
@@ -114,9 +125,9 @@ TEST_F(WindowTest, MissingFileShowsOpenErrorAndEmptyModel) {
   QuilletWindow& w = start(QString::fromStdString(missing));
   ASSERT_EQ(dialogs_.messageTexts().size(), 1u);
   EXPECT_EQ(dialogs_.messageTexts()[0], "Cannot open file \"" + missing + "\". No such file or directory");
-  ASSERT_NE(w.window->FGXTFile, nullptr);
-  EXPECT_EQ(w.window->FGXTFile->Count(), 0);
-  EXPECT_TRUE(w.window->FFileName.isEmpty());
+  ASSERT_TRUE(w.fileOpen());
+  EXPECT_EQ(w.lstTables->rowCount(), 0);
+  EXPECT_EQ(w.offeredFileName(dialogs_), "");
 
   // Saving with no file name: the create error, nothing else changes.
   dialogs_.answer(dialogs::Button::Ok);
@@ -124,7 +135,9 @@ TEST_F(WindowTest, MissingFileShowsOpenErrorAndEmptyModel) {
   w.actFileSave->trigger();
   ASSERT_EQ(dialogs_.messageTexts().size(), 2u);
   EXPECT_EQ(dialogs_.messageTexts()[1], "Cannot create file \"\". No such file or directory");
-  EXPECT_NE(w.window->FGXTFile, nullptr);
+  EXPECT_TRUE(w.fileOpen());
+  // The model is empty, as a save shows.
+  EXPECT_EQ(saveAsAndRead("empty.gxt")->Count(), 0);
 }
 
 TEST_F(WindowTest, OpenThroughDialogUsesFilterAndOptions) {
@@ -139,13 +152,14 @@ TEST_F(WindowTest, OpenThroughDialogUsesFilterAndOptions) {
   EXPECT_TRUE(r.pathMustExist);
   EXPECT_TRUE(r.hideReadOnly);
   EXPECT_FALSE(r.allowMultiple);
-  EXPECT_EQ(w.window->FFileName.toStdString(), p);
   EXPECT_EQ(w.lstTables->rowCount(), 2);
+  EXPECT_EQ(w.offeredFileName(dialogs_), p);
 
   // Cancelling the dialog changes nothing.
   dialogs_.answerOpen(std::nullopt);
   w.actFileOpen->trigger();
-  EXPECT_EQ(w.window->FFileName.toStdString(), p);
+  EXPECT_EQ(w.lstTables->rowCount(), 2);
+  EXPECT_EQ(w.offeredFileName(dialogs_), p);
 }
 
 }  // namespace

@@ -401,10 +401,6 @@ void TfrmQuillet::RelayoutNavigation() {
 
 void TfrmQuillet::ApplicationEventsHint(const QString& hint) { StatusPanel1->setText(resources::longHint(hint)); }
 
-QString TfrmQuillet::StatusPanelText(int panel) const {
-  return panel == 0 ? StatusPanel0->text() : StatusPanel1->text();
-}
-
 bool TfrmQuillet::event(QEvent* e) {
   if (e->type() == QEvent::StatusTip) {
     ApplicationEventsHint(static_cast<QStatusTipEvent*>(e)->tip());

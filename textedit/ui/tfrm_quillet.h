@@ -46,46 +46,28 @@ class TValueBox;
 class TfrmQuillet : public QMainWindow {
   Q_OBJECT
  public:
+  // The program creates, shows and frees the window; everything else is the
+  // window's own, reached by the user through its components.
   // `fileArgument` is the program's first command-line argument, if any.
   explicit TfrmQuillet(std::optional<QString> fileArgument = std::nullopt, QWidget* parent = nullptr);
   ~TfrmQuillet() override;
 
-  // --- State shared with the other commands of the window ---
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  // --- State every command of the window works on ---
   std::unique_ptr<gxt::TGXTFile> FGXTFile;
   std::unique_ptr<TNamesIni> FNames;
   bool FModified = false;
   QString FFileName;
   dialogs::Button FCloseAnswer = dialogs::Button::No;
+  bool FDestroyed = false;
 
-  void UpdateActionStates();
-  void ShowEntries(TListItem* row);
-
-  // --- Handlers of the window, its lists, its value box and file commands ---
-  void actFileOpenExecute();
-  void actFileOpenAccept();
-  void actFileCloseExecute();
-  // Negative, zero or positive as `a` sorts before, with or after `b`.
-  int ListViewCompare(TListView* list, TListItem* a, TListItem* b) const;
-  void lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option);
-
-  // --- Commands of the window that other parts of the program fill in ---
-  void actFileAssociateExecute();
-  void actRestoreAssociationExecute();
-  void actLanguageChange(QAction* sender);
-  void SetLanguage(int index);
-  void dlgFindNameFind();
-  void dlgFindValueFind();
-  void actHelpAboutExecute();
-  void actAboutTranslationExecute();
-  void LoadSettings();
-  void SaveSettings();
-  // The names object: a readable name stored or dropped under an entry hash.
-  void RememberName(const std::string& TableName, const std::string& EntryName, std::uint32_t Hash);
-
-  // The text of status-bar panel 0 (hash) or 1 (hint).
-  QString StatusPanelText(int panel) const;
-
-  // --- Components ---
+  // --- Components (their objectNames are these names) ---
+  QWidget* ControlBar;
   QMenuBar* tbrMainMenu;
   QToolBar* tbrStandard;
   QWidget* pnlNavig;
@@ -94,7 +76,9 @@ class TfrmQuillet : public QMainWindow {
   TListView* lstEntries;
   widgets::TSplitter* SplitterV;
   TValueBox* memText;
+  QStatusBar* StatusBar;
   QLabel* StatusPanel0;
+  QLabel* StatusPanel1;
   TFindDialog* dlgFindName;
   TFindDialog* dlgFindValue;
 
@@ -112,6 +96,7 @@ class TfrmQuillet : public QMainWindow {
   QAction* actFileClose;
   QAction* actFileAssociate;
   QAction* actRestoreAssociation;
+  QActionGroup* grpLanguage;
   QAction* actLangDefault;
   QAction* actLangEnglish;
   QAction* actLangFrench;
@@ -139,78 +124,66 @@ class TfrmQuillet : public QMainWindow {
   QAction* actAboutTranslation;
 
   widgets::TFileDialogComponent* dlgOpen;    // actFileOpen/Dialog
-
- protected:
-  bool event(QEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-
- private:
-  // --- Handlers and components only the window itself uses ---
-  void ShowTables();
-  void FormCreate(const std::optional<QString>& fileArgument);
-  void FormShow();
-  // True when the window may close.
-  bool FormCloseQuery();
-  void FormDestroy();
-  void actFileSaveExecute();
-  void actFileSaveAsExecute();
-  void actFileSaveAsBeforeExecute();
-  void actFileSaveAsAccept();
-  void actFileExitExecute();
-  void lstTablesSelectItem();
-  void lstEntriesSelectItem();
-  void memTextExit();
-  void ListViewColumnClick(TListView* list, int column);
-  void ApplicationEventsHint(const QString& hint);
-  void actSearchFindNameExecute();
-  void actSearchNextNameExecute();
-  void actSearchFindValueExecute();
-  void actSearchNextValueExecute();
-  void actSearchMatchExecute();
-  void actTableAddExecute();
-  void actTableDeleteExecute();
-  void actTableRenameExecute();
-  void actEntryAddExecute();
-  void actEntryDeleteExecute();
-  void actEntryRenameExecute();
-  // In-place edit done: `S` is the new caption, and the row's caption is
-  // what the handler leaves in it.
-  void lstTablesEdited(TListItem* item, QString& S);
-  void lstEntriesEdited(TListItem* item, QString& S);
-  void lstTablesKeyUp(int key, Qt::KeyboardModifiers shift);
-  void lstEntriesKeyUp(int key, Qt::KeyboardModifiers shift);
-  void LoadRememberedNames();
-  void ForgetName(const std::string& TableName, std::uint32_t Hash);
-
-  QWidget* ControlBar;
-  QStatusBar* StatusBar;
-  QLabel* StatusPanel1;
-  QActionGroup* grpLanguage;
   widgets::TFileDialogComponent* dlgSaveAs;  // actFileSaveAs/Dialog
 
+  // --- Building the window ---
   void CreateComponents();
   void CreateActions();
   void CreateMenus();
   void ConnectEvents();
   QAction* NewAction(const char* name, const char* icon = nullptr);
   widgets::TActionLink* Link(QAction* target, const char* name);
+
+  // --- The window's own events ---
+  void FormCreate(const std::optional<QString>& fileArgument);
+  void FormShow();
+  // True when the window may close.
+  bool FormCloseQuery();
+  void FormDestroy();
+  void ApplicationEventsHint(const QString& hint);
+  // Enables the standard edit actions from the focused text box.
+  void UpdateEditActions();
+  // Lays out the left panel again after its contents or extent changed.
+  void RelayoutNavigation();
+
+  // --- File commands ---
+  void actFileOpenExecute();
+  void actFileOpenAccept();
+  void actFileCloseExecute();
+  void actFileSaveExecute();
+  void actFileSaveAsExecute();
+  void actFileSaveAsBeforeExecute();
+  void actFileSaveAsAccept();
+  void actFileExitExecute();
   void LoadFile(const QString& fileName);
   void SaveFile();
   // Stores a value being typed, as leaving the value box would, so that the
   // commands that save, close or replace the file see it.
   void StorePendingValue();
-  // FNames := the names object of `namesFile`; says once when that file is
-  // not in the names format and will be left alone.
-  void CreateNames(const std::string& namesFile);
-  // Enables the standard edit actions from the focused text box.
-  void UpdateEditActions();
-  // Lays out the left panel again after its contents or extent changed.
-  void RelayoutNavigation();
-  // No list column narrower than its title after a language or layout change.
-  void KeepColumnTitlesVisible();
 
-  // Table and entry commands.
+  // --- The lists and the value box ---
+  void UpdateActionStates();
+  void ShowTables();
+  void ShowEntries(TListItem* row);
+  void lstTablesSelectItem();
+  void lstEntriesSelectItem();
+  void memTextExit();
+  void ListViewColumnClick(TListView* list, int column);
+  void lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option);
+  // In-place edit done: `S` is the new caption, and the row's caption is
+  // what the handler leaves in it.
+  void lstTablesEdited(TListItem* item, QString& S);
+  void lstEntriesEdited(TListItem* item, QString& S);
+  void lstTablesKeyUp(int key, Qt::KeyboardModifiers shift);
+  void lstEntriesKeyUp(int key, Qt::KeyboardModifiers shift);
+
+  // --- Table and entry commands ---
+  void actTableAddExecute();
+  void actTableDeleteExecute();
+  void actTableRenameExecute();
+  void actEntryAddExecute();
+  void actEntryDeleteExecute();
+  void actEntryRenameExecute();
   void AddTableNamed(const std::string& Name);
   void DeleteSelectedTables();
   QString RenameTableItem(const QString& Text, TListItem* Item);
@@ -219,8 +192,38 @@ class TfrmQuillet : public QMainWindow {
   // The entry's new name, or nothing when no rename took place.
   std::optional<QString> RenameSelectedEntry(const QString& Text);
 
-  bool FShown = false;
-  bool FDestroyed = false;
+  // --- Find and String List Match ---
+  enum class Search { Name, Value };
+  void actSearchFindNameExecute();
+  void actSearchNextNameExecute();
+  void actSearchFindValueExecute();
+  void actSearchNextValueExecute();
+  void dlgFindNameFind();
+  void dlgFindValueFind();
+  // The search both find dialogs run; true on a hit, which is then selected.
+  bool FindAndSelect(Search kind, TFindDialog& dialog);
+  void actSearchMatchExecute();
+
+  // --- The names object: readable names stored or dropped under entry hashes ---
+  void RememberName(const std::string& TableName, const std::string& EntryName, std::uint32_t Hash);
+  void ForgetName(const std::string& TableName, std::uint32_t Hash);
+  void LoadRememberedNames();
+  // FNames := the names object of `namesFile`; says once when that file is
+  // not in the names format and will be left alone.
+  void CreateNames(const std::string& namesFile);
+
+  // --- Commands defined beside the parts of the program they use (settings,
+  // association, language, about) ---
+  void LoadSettings();
+  void SaveSettings();
+  void actFileAssociateExecute();
+  void actRestoreAssociationExecute();
+  void actLanguageChange(QAction* sender);
+  void SetLanguage(int index);
+  // No list column narrower than its title after a language or layout change.
+  void KeepColumnTitlesVisible();
+  void actHelpAboutExecute();
+  void actAboutTranslationExecute();
 };
 
 }  // namespace quillet

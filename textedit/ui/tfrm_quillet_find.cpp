@@ -14,31 +14,23 @@
 #include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
-namespace {
-
-enum class Search { Name, Value };
-
-}  // namespace
 
 void TfrmQuillet::actSearchFindNameExecute() { dlgFindName->Execute(); }
 void TfrmQuillet::actSearchNextNameExecute() { dlgFindNameFind(); }
 void TfrmQuillet::actSearchFindValueExecute() { dlgFindValue->Execute(); }
 void TfrmQuillet::actSearchNextValueExecute() { dlgFindValueFind(); }
 
-namespace {
-
-// The search both dialogs run; true on a hit, which is then selected.
-bool findAndSelect(TfrmQuillet& w, Search kind, TFindDialog& dialog) {
+bool TfrmQuillet::FindAndSelect(Search kind, TFindDialog& dialog) {
   widgets::TWaitCursor wait;
   const std::string text = codepage::fromQString(dialog.FindText());
   std::vector<gxt::TGXTTable*> rows;
-  rows.reserve(static_cast<std::size_t>(w.lstTables->rowCount()));
-  for (int i = 0; i < w.lstTables->rowCount(); ++i)
-    rows.push_back(w.lstTables->row(i)->table());
-  TListItem* loneTable = w.lstTables->singleSelected();
+  rows.reserve(static_cast<std::size_t>(lstTables->rowCount()));
+  for (int i = 0; i < lstTables->rowCount(); ++i)
+    rows.push_back(lstTables->row(i)->table());
+  TListItem* loneTable = lstTables->singleSelected();
   std::optional<int> start;
-  if (loneTable) start = w.lstTables->indexOfTopLevelItem(loneTable);
-  TListItem* loneEntry = w.lstEntries->singleSelected();
+  if (loneTable) start = lstTables->indexOfTopLevelItem(loneTable);
+  TListItem* loneEntry = lstEntries->singleSelected();
   const auto* selectedEntry = loneEntry ? loneEntry->entry() : nullptr;
 
   FindCandidate candidate = kind == Search::Name
@@ -49,32 +41,30 @@ bool findAndSelect(TfrmQuillet& w, Search kind, TFindDialog& dialog) {
 
   gxt::TGXTEntry* entry = hit->entry;
   gxt::TGXTTable* table = entry->Owner();
-  if (kind == Search::Name && w.actEditRememberNames->isChecked()) {
+  if (kind == Search::Name && actEditRememberNames->isChecked()) {
     entry->SetName(text);
-    w.RememberName(table->Name(), entry->Name(), entry->Hash());
+    RememberName(table->Name(), entry->Name(), entry->Hash());
   }
-  TListItem* tableRow = w.lstTables->row(hit->row);
+  TListItem* tableRow = lstTables->row(hit->row);
   // A name hit in the table already listed keeps the entry list as it is; a
   // value hit always lists the table anew.
-  if (kind == Search::Value || tableRow != loneTable) SelectRowAlone(w.lstTables, tableRow);
-  for (int i = 0; i < w.lstEntries->rowCount(); ++i) {
-    TListItem* row = w.lstEntries->row(i);
+  if (kind == Search::Value || tableRow != loneTable) SelectRowAlone(lstTables, tableRow);
+  for (int i = 0; i < lstEntries->rowCount(); ++i) {
+    TListItem* row = lstEntries->row(i);
     if (row->entry() != entry) continue;
-    SelectRowAlone(w.lstEntries, row);
+    SelectRowAlone(lstEntries, row);
     if (kind == Search::Name) row->setText(0, codepage::toQString(entry->Name()));
     break;
   }
   return true;
 }
 
-}  // namespace
-
 void TfrmQuillet::dlgFindNameFind() {
-  if (!findAndSelect(*this, Search::Name, *dlgFindName)) dialogs::current().plain(ResText(TextId::EntryNotFound).toStdString());
+  if (!FindAndSelect(Search::Name, *dlgFindName)) dialogs::current().plain(ResText(TextId::EntryNotFound).toStdString());
 }
 
 void TfrmQuillet::dlgFindValueFind() {
-  if (!findAndSelect(*this, Search::Value, *dlgFindValue))
+  if (!FindAndSelect(Search::Value, *dlgFindValue))
     dialogs::current().plain(ResText(TextId::ValueNotFound).toStdString());
 }
 

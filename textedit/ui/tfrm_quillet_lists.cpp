@@ -18,6 +18,7 @@
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/names_ini.h"
 #include "textedit/ui/program_resources.h"
+#include "textedit/ui/selection_rules.h"
 #include "textedit/ui/tfrm_quillet.h"
 #include "textedit/ui/value_box.h"
 #include "platform/widgets/wait_cursor.h"
@@ -25,22 +26,22 @@
 namespace quillet {
 
 void TfrmQuillet::UpdateActionStates() {
-  bool open = FGXTFile != nullptr;
-  int tables = lstTables->selectedCount();
-  int entries = lstEntries->selectedCount();
-  memText->setEnabled(entries == 1);
-  actFileSave->setEnabled(FModified);
+  const CommandStates c = CommandStatesFor({FGXTFile != nullptr, FNames != nullptr, FModified,
+                                            lstTables->selectedCount(), lstEntries->selectedCount(),
+                                            !dlgFindName->FindText().isEmpty(), !dlgFindValue->FindText().isEmpty()});
+  memText->setEnabled(c.valueBox);
+  actFileSave->setEnabled(c.save);
   for (QAction* a : {actFileSaveAs, actFileClose, actSearchFindName, actSearchFindValue, actTableAdd}) {
-    a->setEnabled(open);
+    a->setEnabled(c.fileCommands);
   }
-  actSearchNextName->setEnabled(!dlgFindName->FindText().isEmpty());
-  actSearchNextValue->setEnabled(!dlgFindValue->FindText().isEmpty());
-  actSearchMatch->setEnabled(open && FNames != nullptr);
-  actEntryAdd->setEnabled(tables == 1);
-  actEntryDelete->setEnabled(entries >= 1);
-  actEntryRename->setEnabled(entries == 1);
-  actTableDelete->setEnabled(tables >= 1);
-  actTableRename->setEnabled(tables == 1);
+  actSearchNextName->setEnabled(c.findNextName);
+  actSearchNextValue->setEnabled(c.findNextValue);
+  actSearchMatch->setEnabled(c.stringListMatch);
+  actEntryAdd->setEnabled(c.addEntry);
+  actEntryDelete->setEnabled(c.deleteEntries);
+  actEntryRename->setEnabled(c.renameEntry);
+  actTableDelete->setEnabled(c.deleteTables);
+  actTableRename->setEnabled(c.renameTable);
 }
 
 void TfrmQuillet::ShowTables() {
@@ -88,8 +89,8 @@ void TfrmQuillet::lstTablesSelectItem() {
 }
 
 void TfrmQuillet::lstEntriesSelectItem() {
-  TListItem* row = nullptr;
-  if (FGXTFile && lstTables->selectedCount() >= 1) row = lstEntries->singleSelected();
+  TListItem* row = lstEntries->singleSelected();
+  if (!ShowsSelectedEntry(FGXTFile != nullptr, lstTables->selectedCount(), row != nullptr)) row = nullptr;
   if (row) {
     gxt::TGXTEntry* e = row->entry();
     memText->setPlainText(codepage::toQString(e->Value()));
@@ -120,9 +121,7 @@ void TfrmQuillet::memTextExit() {
 }
 
 void TfrmQuillet::ListViewColumnClick(TListView* list, int column) {
-  int c = list->Tag % 100;
-  int d = list->Tag / 100;
-  list->Tag = column != c ? column + 100 * d : column + 100 * (1 - d);
+  list->Tag = SortTagAfterClick(list->Tag, column);
   // The rows' texts as the code page's bytes, taken once per row.
   std::unordered_map<TListItem*, std::string> keys;
   keys.reserve(static_cast<std::size_t>(list->rowCount()));
@@ -130,17 +129,11 @@ void TfrmQuillet::ListViewColumnClick(TListView* list, int column) {
     TListItem* r = list->row(i);
     keys.emplace(r, codepage::fromQString(r->text(column)));
   }
-  bool descending = list->Tag / 100 == 1;
+  const bool descending = SortDescending(list->Tag);
   list->sortRows([&](TListItem* a, TListItem* b) {
     int r = locales::asciiCompareNoCase(keys[a], keys[b]);
     return descending ? r > 0 : r < 0;
   });
-}
-
-int TfrmQuillet::ListViewCompare(TListView* list, TListItem* a, TListItem* b) const {
-  int column = list->Tag % 100;
-  int r = locales::asciiCompareNoCase(codepage::fromQString(a->text(column)), codepage::fromQString(b->text(column)));
-  return list->Tag / 100 == 1 ? -r : r;
 }
 
 void TfrmQuillet::lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option) {
