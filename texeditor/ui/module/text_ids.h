@@ -26,7 +26,19 @@
   /* The image properties and new image commands. */                                     \
   X(TextImageLimit, 1300,                                                                  \
     "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
-  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.")
+  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.") \
+  /* The command line, dropped files and the UV flip. */                                  \
+  X(TextSwitchNoFile, 1450, "The file \"%s\" does not exist: nothing was done.")           \
+  X(TextSwitchNeedsFiles, 1451, "The switch \"%s\" is missing a file name: nothing was done.") \
+  X(TextSwitchNotTxd, 1452, "\"%s\" is not a texture dictionary (.txd): nothing was written.") \
+  X(TextSwitchNoTextures, 1453, "\"%s\" holds no textures: nothing was written.")          \
+  X(TextBuildNoTextures, 1454, "The model \"%s\" names no textures: nothing was written.") \
+  X(TextExtractBadName, 1455,                                                               \
+    "The texture name \"%s\" cannot be used as a file name inside \"%s\": it was not extracted.") \
+  X(TextDropLimit, 1456,                                                                    \
+    "This dictionary already holds %d textures, the most it can hold: %d files were not added.") \
+  X(TextBuildBadName, 1457,                                                                 \
+    "The texture name \"%s\" cannot be used as a file name: no picture was looked for, a placeholder was made.")
 
 namespace tessary {
 
