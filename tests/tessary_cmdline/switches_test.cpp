@@ -182,6 +182,21 @@ TEST_F(SwitchRun, BuildLooksUpNoPictureOutsideItsFolders) {
   EXPECT_EQ(read[0]->texturename, "../x");
 }
 
+TEST_F(SwitchRun, BuildAtTheLimitAddsNothingMoreSaysSoAndWritesNothing) {
+  std::vector<dfftest::MaterialSpec> materials;
+  std::vector<std::string> names;
+  for (int i = 0; i <= txd::kMaxTextures; ++i) names.push_back("t" + std::to_string(i));
+  for (const std::string& n : names) materials.push_back({{dfftest::text(n)}});
+  write("big.dff", carModel(materials));
+  const Bytes old = twoTextures(txd::kVersionGTA3);
+  write("big.txd", old);
+  const Outcome r = run({"/build", "big.dff"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("2048 textures"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(": 1 files"), std::string::npos) << r.err;
+  EXPECT_EQ(stream::readFile(path("big.txd")), old);
+}
+
 TEST_F(SwitchRun, DISABLED_CompressThenExtractGivesPicturesCloseToTheOriginals) {
   auto colour = [](int x, int y) {
     return 0xFF000000u | static_cast<std::uint32_t>(x * 32) << 16 | static_cast<std::uint32_t>(y * 32) << 8 | 0x40u;

@@ -144,7 +144,13 @@ bool Twnd_tessary::BuildSwitch() {
     dialogs::current().error(texts::format(ResString(TextBuildNoTextures), {model}));
     return false;
   }
-  return SaveTxdFile(txd::changefileext(path, ".txd")) && failed == 0;
+  // A dictionary that lacks some of the model's textures would replace a
+  // whole one of the same name: it is not written.
+  if (failed > 0) {
+    dialogs::current().error(texts::format(ResString(TextBuildIncomplete), {txd::changefileext(path, ".txd")}));
+    return false;
+  }
+  return SaveTxdFile(txd::changefileext(path, ".txd"));
 }
 
 }  // namespace tessary

@@ -38,7 +38,8 @@
   X(TextDropLimit, 1456,                                                                    \
     "This dictionary already holds %d textures, the most it can hold: %d files were not added.") \
   X(TextBuildBadName, 1457,                                                                 \
-    "The texture name \"%s\" cannot be used as a file name: no picture was looked for, a placeholder was made.")
+    "The texture name \"%s\" cannot be used as a file name: no picture was looked for, a placeholder was made.") \
+  X(TextBuildIncomplete, 1458, "Not every texture of the model could be made: \"%s\" was not written.")
 
 namespace tessary {
 
