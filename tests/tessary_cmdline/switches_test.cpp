@@ -197,7 +197,7 @@ TEST_F(SwitchRun, BuildAtTheLimitAddsNothingMoreSaysSoAndWritesNothing) {
   EXPECT_EQ(stream::readFile(path("big.txd")), old);
 }
 
-TEST_F(SwitchRun, DISABLED_CompressThenExtractGivesPicturesCloseToTheOriginals) {
+TEST_F(SwitchRun, CompressThenExtractGivesPicturesCloseToTheOriginals) {
   auto colour = [](int x, int y) {
     return 0xFF000000u | static_cast<std::uint32_t>(x * 32) << 16 | static_cast<std::uint32_t>(y * 32) << 8 | 0x40u;
   };

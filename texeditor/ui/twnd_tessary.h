@@ -184,6 +184,12 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
+  // --- Texture list commands ---
+  // The selected texture and its neighbour `step` rows on (-1 the one before,
+  // 1 the one after) exchange places, and the selection follows the texture.
+  // Nothing happens at the end of the list.
+  void MoveSelected(int step);
+
   // --- Command line, dropped files and UV flip ---
   // Runs a switch on the file names after it and tells whether it did all of
   // its work; why not has been shown. Errors are raised.

@@ -27,6 +27,11 @@
   X(TextImageLimit, 1300,                                                                  \
     "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
   X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.") \
+  /* The texture list commands. */                                                       \
+  X(TextOnlyImage, 1150, "you can't delete the only image!")                              \
+  X(TextCompressingImages, 1151, "Compressing images...")                                 \
+  X(TextCompressFailed, 1152,                                                              \
+    "The texture \"%s\" could not be compressed and was left as it was; the textures after it were not compressed.") \
   /* The command line, dropped files and the UV flip. */                                  \
   X(TextSwitchNoFile, 1450, "The file \"%s\" does not exist: nothing was done.")           \
   X(TextSwitchNeedsFiles, 1451, "The switch \"%s\" is missing a file name: nothing was done.") \
