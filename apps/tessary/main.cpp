@@ -1,15 +1,20 @@
 // tessary: the texture-dictionary editor. Start-up: the application and its
 // title, the windows in their order, the dictionary named on the command line
 // (opened when the main window shows), then the message loop until the main
-// window closes.
+// window closes. A command-line switch runs without interaction: its messages
+// go to standard error, and the program ends with the switch's exit status.
 
 #include <QApplication>
 #include <QIcon>
 #include <memory>
+#include <string>
 
+#include "apps/tessary/console_dialogs.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "platform/dxt/about_window.h"
 #include "platform/widgets/guarded.h"
+#include "texeditor/txd/command_line.h"
+#include "texeditor/txd/paths.h"
 #include "texeditor/ui/about/twnd_vorn_about.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/program_pictures.h"
@@ -34,12 +39,28 @@ class TessaryApplication : public QApplication {
   }
 };
 
+// Whether the first argument is a switch, so that the run has no user.
+bool isswitchrun(int argc, char** argv) {
+  if (argc < 2) return false;
+  const std::string first = argv[1];
+  return txd::parseswitch(first, txd::fileexists(first)) != txd::CommandSwitch::None;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool switchrun = isswitchrun(argc, argv);
+  // A switch run needs no screen: without one it draws nowhere.
+  if (switchrun && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   TessaryApplication app(argc, argv);
-  dialogs::QtDialogs dialogs;
-  dialogs::setCurrent(&dialogs);
+  dialogs::QtDialogs windowdialogs;
+  tessary::ConsoleDialogs consoledialogs;
+  if (switchrun)
+    dialogs::setCurrent(&consoledialogs);
+  else
+    dialogs::setCurrent(&windowdialogs);
   tessary::InstallProgramResources();
   tessary::InstallProgramPictures();
   QApplication::setApplicationName(QStringLiteral("tessary"));
@@ -60,6 +81,8 @@ int main(int argc, char** argv) {
     wnd_tessary->show();
     rc = QApplication::exec();
   }
+  // An error shown during a switch run fails it, whatever else it did.
+  if (switchrun && rc == 0 && consoledialogs.errors() > 0) rc = 1;
   dialogs::setCurrent(nullptr);
   return rc;
 }

@@ -86,6 +86,11 @@ bool isbarename(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(kNotInAName) == std::string::npos;
 }
 
+bool fileexists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
 void listfiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
   // The separator is always inserted; a doubled one names the same folder.
   const std::string directory = folder + '/';

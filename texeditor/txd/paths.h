@@ -37,6 +37,9 @@ std::string lowerextension(const std::string& path);
 // the folder it is written to.
 bool isbarename(const std::string& name);
 
+// True when the path names an existing regular file (or a link to one).
+bool fileexists(const std::string& path);
+
 // Appends to `list`, in the order the file system gives them, the bare names
 // of every entry of `folder` (files and folders alike, "." and ".." included,
 // sub-folders not entered) that match `mask`. Masks are as on the games'

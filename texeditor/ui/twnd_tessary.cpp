@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -505,14 +504,6 @@ void Twnd_tessary::FormCreate() {
 void Twnd_tessary::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!e->spontaneous()) widgets::guarded([&] { FormShow(); });
-}
-
-void Twnd_tessary::FormShow() {
-  // A dictionary named as the first argument opens; switches come with the
-  // command line of the batch commands.
-  if (arguments_.isEmpty()) return;
-  const QString first = arguments_.front();
-  if (QFileInfo(first).isFile()) OpenTxdFile(QFile::encodeName(first).toStdString(), false);
 }
 
 void Twnd_tessary::closeEvent(QCloseEvent* e) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "texeditor/txd/command_line.h"
 #include "texeditor/txd/txd_image_pack.h"
 #include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/thumbnail_cache.h"
@@ -188,6 +189,21 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   // 1 the one after) exchange places, and the selection follows the texture.
   // Nothing happens at the end of the list.
   void MoveSelected(int step);
+
+  // --- Command line, dropped files and UV flip ---
+  // Runs a switch on the file names after it and tells whether it did all of
+  // its work; why not has been shown. Errors are raised.
+  bool RunSwitch(txd::CommandSwitch s);
+  bool SetGameSwitch(int gameitem);
+  bool ConvertSwitch(bool compress);
+  bool ExtractSwitch();
+  bool BuildSwitch();
+  // The file name given as argument `i` (1 is the one after the switch).
+  std::string ArgumentFile(int i) const;
+  // Imports each file into the texture of its name, or appends a new texture
+  // for it (a placeholder for an entry that names no file). Returns how many
+  // entries could not be added or imported; each reason has been shown.
+  int AddDroppedFiles(const std::vector<txd::BuildEntry>& files);
 
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;

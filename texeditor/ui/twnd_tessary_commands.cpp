@@ -32,7 +32,6 @@ void Twnd_tessary::DXTdll1Click() {
 }
 
 void Twnd_tessary::CreatenewTXD1Click() { CreateNewDictionary(*wnd_newimage, *this); }
-void Twnd_tessary::UVFlip1Click() {}
 void Twnd_tessary::Batchconvert1Click() {}
 void Twnd_tessary::Dffcheck1Click() {}
 void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
@@ -55,6 +54,5 @@ void Twnd_tessary::btn_export1Click() {}
 void Twnd_tessary::btn_openimgClick() {}
 void Twnd_tessary::OpenImgFile(const std::string&) {}
 void Twnd_tessary::btn_imgactionsClick() {}
-void Twnd_tessary::Zyn_dragdrop1filesdropped(int, const QStringList&) {}
 
 }  // namespace tessary

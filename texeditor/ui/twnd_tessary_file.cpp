@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <filesystem>
 
 #include "platform/dialogs/dialogs.h"
 #include "platform/scope/scope_exit.h"
@@ -25,14 +24,7 @@
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
-namespace {
-
-bool fileexists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-}  // namespace
+using txd::fileexists;
 
 bool Twnd_tessary::SaveChangesFirst() {
   if (!filechanged_) return true;

@@ -31,7 +31,20 @@
   X(TextOnlyImage, 1150, "you can't delete the only image!")                              \
   X(TextCompressingImages, 1151, "Compressing images...")                                 \
   X(TextCompressFailed, 1152,                                                              \
-    "The texture \"%s\" could not be compressed and was left as it was; the textures after it were not compressed.")
+    "The texture \"%s\" could not be compressed and was left as it was; the textures after it were not compressed.") \
+  /* The command line, dropped files and the UV flip. */                                  \
+  X(TextSwitchNoFile, 1450, "The file \"%s\" does not exist: nothing was done.")           \
+  X(TextSwitchNeedsFiles, 1451, "The switch \"%s\" is missing a file name: nothing was done.") \
+  X(TextSwitchNotTxd, 1452, "\"%s\" is not a texture dictionary (.txd): nothing was written.") \
+  X(TextSwitchNoTextures, 1453, "\"%s\" holds no textures: nothing was written.")          \
+  X(TextBuildNoTextures, 1454, "The model \"%s\" names no textures: nothing was written.") \
+  X(TextExtractBadName, 1455,                                                               \
+    "The texture name \"%s\" cannot be used as a file name inside \"%s\": it was not extracted.") \
+  X(TextDropLimit, 1456,                                                                    \
+    "This dictionary already holds %d textures, the most it can hold: %d files were not added.") \
+  X(TextBuildBadName, 1457,                                                                 \
+    "The texture name \"%s\" cannot be used as a file name: no picture was looked for, a placeholder was made.") \
+  X(TextBuildIncomplete, 1458, "Not every texture of the model could be made: \"%s\" was not written.")
 
 namespace tessary {
 

@@ -1,0 +1,86 @@
+#include "texeditor/txd/command_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/locale/ascii_case.h"
+#include "texeditor/txd/paths.h"
+
+namespace txd {
+namespace {
+
+struct SwitchName {
+  std::string_view name;
+  CommandSwitch value;
+};
+
+constexpr std::array<SwitchName, 6> kSwitches = {{{"settovc", CommandSwitch::SetToVc},
+                                                  {"settosa", CommandSwitch::SetToSa},
+                                                  {"compress", CommandSwitch::Compress},
+                                                  {"decompress", CommandSwitch::Decompress},
+                                                  {"extract", CommandSwitch::Extract},
+                                                  {"build", CommandSwitch::Build}}};
+
+}  // namespace
+
+CommandSwitch parseswitch(const std::string& first, bool firstisfile) {
+  if (firstisfile) return CommandSwitch::None;
+  const std::string lower = locales::asciiLower(first);
+  std::string_view word;
+  if (lower.starts_with("--"))
+    word = std::string_view(lower).substr(2);
+  else if (lower.starts_with("/"))
+    word = std::string_view(lower).substr(1);
+  else
+    return CommandSwitch::None;
+  for (const SwitchName& s : kSwitches)
+    if (word == s.name) return s.value;
+  return CommandSwitch::None;
+}
+
+int switchfilecount(CommandSwitch s) {
+  switch (s) {
+    case CommandSwitch::None: return 0;
+    case CommandSwitch::Compress:
+    case CommandSwitch::Decompress: return 2;
+    default: return 1;
+  }
+}
+
+std::string folderof(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string basenameof(const std::string& path) {
+  const std::string name = extractfilename(path);
+  return name.substr(0, name.rfind('.'));
+}
+
+std::string extractfolder(const std::string& dictionary) {
+  return folderof(dictionary) + basenameof(dictionary) + '/';
+}
+
+std::vector<BuildEntry> buildentries(const std::string& path, const std::vector<std::string>& names,
+                                     const std::function<bool(const std::string&)>& exists) {
+  const std::string modelfolder = folderof(path);
+  const std::string subfolder = modelfolder + basenameof(path) + '/';
+  std::vector<BuildEntry> entries;
+  entries.reserve(names.size());
+  for (const std::string& name : names) {
+    BuildEntry e{name, false};
+    if (isbarename(name)) {
+      for (const std::string& folder : {subfolder, modelfolder}) {
+        const std::string tga = folder + name + ".tga";
+        if (exists(tga)) {
+          e = {tga, true};
+          break;
+        }
+      }
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+}  // namespace txd

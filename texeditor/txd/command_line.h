@@ -1,0 +1,51 @@
+#pragma once
+// The program's command-line switches and the paths their runs work with.
+// A switch is the first argument, compared without regard to the case of
+// its ASCII letters, written with a leading "/" as on the games' home
+// system or with a leading "--" as is usual here. A first argument that
+// names an existing file is always that file, never a switch.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace txd {
+
+enum class CommandSwitch { None, SetToVc, SetToSa, Compress, Decompress, Extract, Build };
+
+// The switch that `first` names; None when it names none or `firstisfile`.
+CommandSwitch parseswitch(const std::string& first, bool firstisfile);
+
+// How many file names a switch takes after it.
+int switchfilecount(CommandSwitch s);
+
+// The folder part of the path with its trailing '/'; "./" for a path
+// without one, which lies in the current folder.
+std::string folderof(const std::string& path);
+
+// The file name of the path without its folder and without its extension
+// (from the last '.' of the file name).
+std::string basenameof(const std::string& path);
+
+// The folder "/extract" writes into: beside the dictionary, named as the
+// dictionary without its extension, with a trailing '/' ("/maps/cars.txd"
+// gives "/maps/cars/", "cars.txd" gives "./cars/").
+std::string extractfolder(const std::string& dictionary);
+
+// One texture of "/build": the picture found for it, or its bare name when
+// none was found (`file` false), from which a placeholder is made.
+struct BuildEntry {
+  std::string path;
+  bool file = false;
+};
+
+// The entries of "/build" for the texture names of the model beside `path`:
+// each name's TGA file in the sub-folder named as the model (path's folder +
+// its name without extension + '/'), else in the model's own folder, else
+// the bare name. A name that is no bare file name (a folder step, "..") is
+// never looked up as a file, so no name reaches outside those folders.
+// `exists` tells whether a file exists.
+std::vector<BuildEntry> buildentries(const std::string& path, const std::vector<std::string>& names,
+                                     const std::function<bool(const std::string&)>& exists);
+
+}  // namespace txd
