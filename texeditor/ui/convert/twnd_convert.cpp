@@ -9,7 +9,11 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QTreeView>
+#include <algorithm>
+#include <array>
+#include <memory>
 
 #include "platform/widgets/guarded.h"
 #include "texeditor/txd/paths.h"
@@ -53,13 +57,29 @@ QTreeView* NewFolderTree(QWidget* parent, const char* name, QFileSystemModel* fo
   return tree;
 }
 
-// Shows `folder` as the tree's current folder, its parents expanded.
+// Shows `folder` as the tree's current folder, its parents expanded. The
+// model lists folders in the background and sorts a listing after it is in:
+// the tree scrolls to the folder again as the listing of its parent comes in
+// and is sorted.
 void ChooseFolder(QTreeView* tree, QFileSystemModel* folders, const QString& folder) {
   const QModelIndex index = folders->index(folder);
   if (!index.isValid()) return;
   for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree->expand(up);
   tree->setCurrentIndex(index);
   tree->scrollTo(index);
+  const QString parent = folders->filePath(index.parent());
+  const auto reveal = [tree] { tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter); };
+  auto loaded = std::make_shared<QMetaObject::Connection>();
+  *loaded = QObject::connect(folders, &QFileSystemModel::directoryLoaded, tree, [=](const QString& path) {
+    if (path != parent) return;
+    QObject::disconnect(*loaded);
+    QTimer::singleShot(0, tree, reveal);
+    auto sorted = std::make_shared<QMetaObject::Connection>();
+    *sorted = QObject::connect(folders, &QAbstractItemModel::layoutChanged, tree, [=] {
+      QObject::disconnect(*sorted);
+      QTimer::singleShot(0, tree, reveal);
+    });
+  });
 }
 
 controls::TAlignSpeedButton* NewButton(QWidget* parent, const char* name, int y, const char* picture) {
@@ -91,10 +111,16 @@ Twnd_convert::Twnd_convert(TConvertHost& host, QWidget* parent) : QDialog(parent
   AlignSpeedButton5 = NewButton(this, "AlignSpeedButton5", 81, "decompress");
   AlignSpeedButton3 = NewButton(this, "AlignSpeedButton3", 108, "abort");
 
-  setMinimumSize(kWidth - kColumn + 60, 2 * kButtonHeight + 160);
-  resize(kWidth, kHeight);
-  move(405, 106);
   ApplyForm("Twnd_convert", this);
+  // The buttons are widened where their captions need it, the window with
+  // them, so that no caption is cut.
+  int buttonwidth = kButtonWidth;
+  for (auto* button : buttons()) buttonwidth = std::max(buttonwidth, button->sizeHint().width());
+  for (auto* button : buttons()) button->resize(buttonwidth, kButtonHeight);
+  rightmargin_ = buttonwidth + 2;
+  setMinimumSize(kWidth - kColumn - kButtonWidth + buttonwidth + 60, 2 * kButtonHeight + 160);
+  resize(kWidth - kButtonWidth + buttonwidth, kHeight);
+  move(405, 106);
 
   // Both sides start in the working folder; the input list stays empty
   // until the source folder is changed.
@@ -124,15 +150,21 @@ void Twnd_convert::reject() {
   QDialog::reject();
 }
 
+std::array<controls::TAlignSpeedButton*, 5> Twnd_convert::buttons() const {
+  return {btn_tga, btn_bmp, btn_compress, AlignSpeedButton5, AlignSpeedButton3};
+}
+
 void Twnd_convert::resizeEvent(QResizeEvent* event) {
+  // Columns as at the design size, with the buttons' column as wide as
+  // their captions need.
   const int w = width();
   const int h = height();
-  const int left = w - (kWidth - kColumn);
-  dir_in->setGeometry(3, 3, left, 201);
-  files_in->setGeometry(3, 208, left, h - 210);
-  dir_out->setGeometry(w - (kWidth - 207), 3, kColumn, h - 5);
-  for (auto* button : {btn_tga, btn_bmp, btn_compress, AlignSpeedButton5, AlignSpeedButton3})
-    button->move(w - kButtonWidth - 2, button->y());
+  const int buttons = w - rightmargin_;
+  const int middle = buttons - 4 - kColumn;
+  dir_in->setGeometry(3, 3, middle - 7, 201);
+  files_in->setGeometry(3, 208, middle - 7, h - 210);
+  dir_out->setGeometry(middle, 3, kColumn, h - 5);
+  for (auto* button : this->buttons()) button->move(buttons, button->y());
   QDialog::resizeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,15 @@ class Twnd_convert : public QDialog {
   // when it was not loaded, so the pass must leave the editor's dictionary
   // alone.
   bool loadinput(int item);
+  std::array<controls::TAlignSpeedButton*, 5> buttons() const;
   // Run buttons and folder choosers are off during a run; Abort stays on.
   void setrunning(bool on);
 
   TConvertHost& host_;
   bool abortbatch_ = false;
   bool running_ = false;
+  // Distance of the buttons' left edge to the window's right edge.
+  int rightmargin_ = 102;
   // The names of files_in as the file system spells them.
   std::vector<std::string> names_;
 
