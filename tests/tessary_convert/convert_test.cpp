@@ -2,6 +2,7 @@
 // dictionaries built byte by byte; what it writes is read back with the
 // dictionary reader and the image readers.
 
+#include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTest>
@@ -52,6 +53,22 @@ TEST_F(ConvertTest, ListsTheSourceDictionariesAndARunOverNoneOnlyHidesAndShowsTh
   EXPECT_TRUE(filesIn(out_).empty());
   EXPECT_EQ(errors.text(), "");
   EXPECT_TRUE(w_->isVisible());
+}
+
+TEST_F(ConvertTest, TheHiddenMenuEntryShowsOneConverterKeptForLaterUse) {
+  EXPECT_FALSE(find<QAction>("Batchconvert1")->isVisible());
+  writeInput("a.txd", {native32("wall", 4, 4, false, 0)});
+  Twnd_convert* first = nullptr;
+  inConverter([&](Twnd_convert& wnd) {
+    first = &wnd;
+    EXPECT_EQ(wnd.windowTitle(), "Batch converter");
+    EXPECT_EQ(wnd.parent(), nullptr) << "a window of its own, which stays up while the editor is hidden";
+    chooseFolder(wnd, "dir_in", in_);
+  });
+  inConverter([&](Twnd_convert& wnd) {
+    EXPECT_EQ(&wnd, first);
+    EXPECT_EQ(listed(wnd), QStringList{"a.txd"}) << "the folders chosen stay";
+  });
 }
 
 TEST_F(ConvertTest, TgaRunExtractsEveryTextureUnderItsBareNameTheLastWrittenWinning) {
