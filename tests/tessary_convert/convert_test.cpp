@@ -102,9 +102,11 @@ TEST_F(ConvertTest, TgaRunExtractsEveryTextureUnderItsBareNameTheLastWrittenWinn
 }
 
 TEST_F(ConvertTest, BmpRunWritesTheColourAndForATextureWithAlphaItsAlphaFile) {
-  writeInput("a.txd", {native32("brick", 4, 4, true, 0x80112233), native32("wall", 4, 4, false, 0xFF445566)});
+  writeInput("a.txd", {native32("brick", 4, 4, true, 0x80112233), native32("wall", 4, 4, false, 0xFF445566),
+                       native32("../glass", 4, 4, true, 0x80112233)});
   inConverter([&](Twnd_convert& wnd) { run(wnd, "btn_bmp", out_); });
   EXPECT_EQ(filesIn(out_), (Names{"brick.bmp", "bricka.bmp", "wall.bmp"}));
+  EXPECT_EQ(filesIn(path("")), (Names{"in", "out"})) << "neither colour nor alpha file outside the target folder";
   const bitmap::Bitmap colour = bitmap::loadBmpFile(out_ + "/brick.bmp");
   EXPECT_EQ(colour.pixel(0, 0), (bitmap::Color{0x11, 0x22, 0x33, 0}));
   const bitmap::Bitmap alpha = bitmap::loadBmpFile(out_ + "/bricka.bmp");
