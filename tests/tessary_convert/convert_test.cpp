@@ -114,7 +114,7 @@ TEST_F(ConvertTest, BmpRunWritesTheColourAndForATextureWithAlphaItsAlphaFile) {
   EXPECT_EQ(bitmap::loadBmpFile(out_ + "/wall.bmp").pixel(0, 0), (bitmap::Color{0x44, 0x55, 0x66, 0}));
 }
 
-TEST_F(ConvertTest, DISABLED_CompressRunSavesEveryDictionaryCompressedIntoTheTarget) {
+TEST_F(ConvertTest, CompressRunSavesEveryDictionaryCompressedIntoTheTarget) {
   const std::string a = writeInput("a.txd", {native32("brick", 4, 4, true, 0x80112233), native32("wall", 4, 4, false, 0xFF445566)});
   const std::string b = writeInput("b.txd", {native32("road", 8, 8, false, 0xFF000000)});
   const auto before = stream::readFile(a);
@@ -132,7 +132,7 @@ TEST_F(ConvertTest, DISABLED_CompressRunSavesEveryDictionaryCompressedIntoTheTar
   EXPECT_EQ(w_->txdpath(), out_ + "/" + std::filesystem::path(errors.lines("processing file - ").back()).filename().string());
 }
 
-TEST_F(ConvertTest, DISABLED_DecompressRunOverwritesTheInputsWhenTargetIsSource) {
+TEST_F(ConvertTest, DecompressRunOverwritesTheInputsWhenTargetIsSource) {
   const std::string a = writeInput("a.txd", {nativeDxt3("glass", 4, 4)});
   CapturedErrors errors;
   inConverter([&](Twnd_convert& wnd) { run(wnd, "AlignSpeedButton5", in_); });

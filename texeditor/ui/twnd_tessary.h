@@ -193,6 +193,12 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   void compressalltextures() override;
   void decompressalltextures() override;
 
+  // --- Texture list commands ---
+  // The selected texture and its neighbour `step` rows on (-1 the one before,
+  // 1 the one after) exchange places, and the selection follows the texture.
+  // Nothing happens at the end of the list.
+  void MoveSelected(int step);
+
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;
   int viewmode_ = 0;
