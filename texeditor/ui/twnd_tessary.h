@@ -16,6 +16,7 @@
 
 #include "texeditor/txd/command_line.h"
 #include "texeditor/txd/txd_image_pack.h"
+#include "texeditor/ui/convert/convert_host.h"
 #include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/thumbnail_cache.h"
 
@@ -49,7 +50,7 @@ class Twnd_txdproperties;
 class TSizeGrip;
 class TxdListDelegate;
 
-class Twnd_tessary : public QMainWindow, private TImageCommandHost {
+class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TConvertHost {
   Q_OBJECT
  public:
   // `arguments` are the program's command-line arguments after its name.
@@ -184,6 +185,15 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
+  // --- Batch converter ---
+  void hidemainwindow() override;
+  void showmainwindow() override;
+  bool loaddictionary(const std::string& path) override;
+  bool savedictionary(const std::string& path) override;
+  const std::vector<std::unique_ptr<txd::Ttxdimagepack>>& dictionarytextures() override;
+  void compressalltextures() override;
+  void decompressalltextures() override;
+
   // --- Texture list commands ---
   // The selected texture and its neighbour `step` rows on (-1 the one before,
   // 1 the one after) exchange places, and the selection follows the texture.
@@ -222,6 +232,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   int itemheight_ = 48;
   QStringList arguments_;
   TThumbnailCache thumbnails_;
+
+  // The batch converter (a Twnd_convert), made on first use.
+  std::unique_ptr<QWidget> wnd_convert;
 
   // --- Components ---
   Twnd_txdproperties* wnd_txdproperties;

@@ -32,7 +32,6 @@ void Twnd_tessary::DXTdll1Click() {
 }
 
 void Twnd_tessary::CreatenewTXD1Click() { CreateNewDictionary(*wnd_newimage, *this); }
-void Twnd_tessary::Batchconvert1Click() {}
 void Twnd_tessary::Dffcheck1Click() {}
 void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
 void Twnd_tessary::BMP1Click() {}

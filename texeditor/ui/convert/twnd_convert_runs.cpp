@@ -1,0 +1,119 @@
+// The four runs of the batch converter and their passes.
+
+#include <QCoreApplication>
+#include <exception>
+#include <iostream>
+
+#include "platform/scope/scope_exit.h"
+#include "texeditor/imageio/image_export.h"
+#include "texeditor/txd/paths.h"
+#include "texeditor/ui/convert/convert_host.h"
+#include "texeditor/ui/convert/twnd_convert.h"
+
+namespace tessary {
+namespace {
+
+// Writes one file named after a texture or alpha name into `folder`. A name
+// that is no bare file name yields no file, so no name taken from a
+// dictionary reaches outside the target folder; an error of the export is
+// swallowed, and the run goes on with the next file.
+template <class Write>
+void exportnamed(const std::string& folder, const std::string& name, Write write) {
+  if (!txd::isbarename(name)) return;
+  try {
+    write(folder + name);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+void Twnd_convert::btn_tgaClick() {
+  runbatch([this](int item) { return extractpass(item, false); });
+}
+
+void Twnd_convert::btn_bmpClick() {
+  runbatch([this](int item) { return extractpass(item, true); });
+}
+
+void Twnd_convert::btn_compressClick() {
+  runbatch([this](int item) { return convertpass(item, true); });
+}
+
+void Twnd_convert::AlignSpeedButton5Click() {
+  runbatch([this](int item) { return convertpass(item, false); });
+}
+
+void Twnd_convert::runbatch(const std::function<bool(int item)>& pass) {
+  abortbatch_ = false;
+  setrunning(true);
+  host_.hidemainwindow();
+  const scope::ScopeExit end([this] {
+    host_.showmainwindow();
+    setrunning(false);
+  });
+  const int count = static_cast<int>(names_.size());
+  for (int item = 0; item < count && !abortbatch_; ++item) {
+    emit passstarted(item);
+    if (!pass(item)) break;
+  }
+}
+
+bool Twnd_convert::loadinput(int item) {
+  const std::string path = getfilename(item);
+  try {
+    if (host_.loaddictionary(path)) return true;
+    std::cerr << "file not loaded, skipped - " << path << std::endl;
+  } catch (const std::exception& e) {
+    // What could be read of a damaged file may be in the editor now; it
+    // must not be exported or saved under this input's name.
+    std::cerr << "file not loaded, skipped - " << path << " (" << e.what() << ")" << std::endl;
+  }
+  return false;
+}
+
+bool Twnd_convert::extractpass(int item, bool bmp) {
+  if (!loadinput(item)) return true;
+  const std::string target = txd::addbackslash(targetfolder());
+  const auto& textures = host_.dictionarytextures();
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    const txd::Ttxdimagepack& texture = *textures[i];
+    if (bmp) {
+      exportnamed(target, texture.texturename + ".bmp",
+                  [&](const std::string& path) { imageio::exportbmp(texture, path, 0); });
+      if (texture.hasalpha == 1)
+        exportnamed(target, texture.alphaname + ".bmp",
+                    [&](const std::string& path) { imageio::exportbmp(texture, path, 1); });
+    } else {
+      exportnamed(target, texture.texturename + ".tga",
+                  [&](const std::string& path) { imageio::exporttga(texture, path); });
+    }
+    QCoreApplication::processEvents();
+    if (abortbatch_) return false;
+  }
+  return true;
+}
+
+bool Twnd_convert::convertpass(int item, bool compress) {
+  if (!loadinput(item)) return true;
+  const std::string path = getfilename(item);
+  std::cerr << "processing file - " << path << std::endl;
+  QCoreApplication::processEvents();
+  if (compress) {
+    host_.compressalltextures();
+  } else {
+    host_.decompressalltextures();
+  }
+  const std::string output = txd::addbackslash(targetfolder()) + txd::extractfilename(path);
+  const bool saved = host_.savedictionary(output);
+  QCoreApplication::processEvents();
+  if (abortbatch_) return false;
+  if (!saved) {
+    std::cerr << "file not saved - " << output << std::endl;
+    return true;
+  }
+  std::cerr << "File done!" << std::endl;
+  return true;
+}
+
+}  // namespace tessary
