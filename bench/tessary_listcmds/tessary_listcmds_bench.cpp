@@ -108,28 +108,27 @@ struct Window {
     w.show();
     QApplication::processEvents();
   }
-  // Opens the file anew, leaving the changes of the run before unsaved.
-  void open(const std::string& path) {
-    if (w.filechanged()) dialogs.answer(dialogs::Button::No);
-    w.OpenTxdFile(path, false);
-  }
   void trigger(const char* action) { w.findChild<QAction*>(action)->trigger(); }
 };
 
 std::unique_ptr<Window> theWindow;
-Window& window() {
-  if (!theWindow) theWindow = std::make_unique<Window>();
+// A new window on the file: the changes of the run before are dropped
+// with the window that holds them.
+Window& windowOn(const std::string& path) {
+  theWindow.reset();
+  theWindow = std::make_unique<Window>();
+  theWindow->w.OpenTxdFile(path, false);
   return *theWindow;
 }
 
 void BM_CompressAllFromWindow(benchmark::State& state) {
-  Window& w = window();
   for (auto _ : state) {
     state.PauseTiming();
-    w.open(compressDictionary());
+    windowOn(compressDictionary());
     state.ResumeTiming();
-    w.trigger("Compressallimages1");
+    theWindow->trigger("Compressallimages1");
   }
+  Window& w = *theWindow;
   for (int i = 0; i < w.w.imagecount(); ++i)
     if (w.w.images()[static_cast<std::size_t>(i)]->dxt != (withAlpha(i) ? 3 : 1)) state.SkipWithError("not compressed");
 }
@@ -156,14 +155,13 @@ std::vector<std::uint8_t> stored(const txd::Ttxdimagepack& t) {
 }
 
 void BM_DeleteFirstFromWindow(benchmark::State& state) {
-  Window& w = window();
   for (auto _ : state) {
     state.PauseTiming();
-    w.open(deleteDictionary());
-    w.w.findChild<QListWidget*>("TxdList")->setCurrentRow(0);
+    windowOn(deleteDictionary()).w.findChild<QListWidget*>("TxdList")->setCurrentRow(0);
     state.ResumeTiming();
-    w.trigger("btn_delete");
+    theWindow->trigger("btn_delete");
   }
+  Window& w = *theWindow;
   // Exactly what the record copies give: texture i is texture i + 1 of the
   // file written and read back.
   const txd::TextureList original = readDeleteDictionary();
