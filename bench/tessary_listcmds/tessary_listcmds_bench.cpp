@@ -11,23 +11,20 @@
 #include <QApplication>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "bench/dxt/median_reporter.h"
+#include "bench/tessary_ui/window_bench.h"
 #include "platform/dxt/dxt.h"
 #include "platform/stream/file_io.h"
 #include "tests/dxt/pictures.h"
-#include "tests/support/scripted_dialogs.h"
 #include "tests/txd/dictionary_fixtures.h"
 #include "texeditor/txd/texture_list.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_file.h"
-#include "texeditor/ui/twnd_progress.h"
-#include "texeditor/ui/twnd_tessary.h"
 
 namespace {
 
@@ -36,14 +33,7 @@ constexpr int kSide = 256;
 constexpr int kCompressed = 64;
 constexpr int kDeleted = 500;
 
-const fs::path& folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("bench_tessary_listcmds-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
+const fs::path& folder() { return benchtools::runFolder("bench_tessary_listcmds"); }
 
 const std::vector<std::uint8_t>& picture() {
   static const std::vector<std::uint8_t> p = dxttest::smoothPicture(kSide, kSide);
@@ -98,16 +88,7 @@ const std::string& deleteDictionary() {
   return p;
 }
 
-struct Window {
-  dialogs::ScriptedDialogs dialogs;
-  dialogs::ScriptedDialogs::Installed installed{dialogs};
-  tessary::Twnd_tessary w;
-  tessary::Twnd_progress progress;
-  Window() {
-    w.resize(1000, 900);
-    w.show();
-    QApplication::processEvents();
-  }
+struct Window : benchtools::TessaryWindow {
   void trigger(const char* action) { w.findChild<QAction*>(action)->trigger(); }
 };
 
