@@ -11,23 +11,20 @@
 #include <QApplication>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "bench/dxt/median_reporter.h"
+#include "bench/tessary_ui/window_bench.h"
 #include "platform/dxt/dxt.h"
 #include "platform/stream/file_io.h"
 #include "tests/dxt/pictures.h"
-#include "tests/support/scripted_dialogs.h"
 #include "tests/txd/dictionary_fixtures.h"
 #include "texeditor/txd/texture_list.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_file.h"
-#include "texeditor/ui/twnd_progress.h"
-#include "texeditor/ui/twnd_tessary.h"
 
 namespace {
 
@@ -36,14 +33,7 @@ constexpr int kSide = 256;
 constexpr int kCompressed = 64;
 constexpr int kDeleted = 500;
 
-const fs::path& folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("bench_tessary_listcmds-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
+const fs::path& folder() { return benchtools::runFolder("bench_tessary_listcmds"); }
 
 const std::vector<std::uint8_t>& picture() {
   static const std::vector<std::uint8_t> p = dxttest::smoothPicture(kSide, kSide);
@@ -98,38 +88,28 @@ const std::string& deleteDictionary() {
   return p;
 }
 
-struct Window {
-  dialogs::ScriptedDialogs dialogs;
-  dialogs::ScriptedDialogs::Installed installed{dialogs};
-  tessary::Twnd_tessary w;
-  tessary::Twnd_progress progress;
-  Window() {
-    w.resize(1000, 900);
-    w.show();
-    QApplication::processEvents();
-  }
-  // Opens the file anew, leaving the changes of the run before unsaved.
-  void open(const std::string& path) {
-    if (w.filechanged()) dialogs.answer(dialogs::Button::No);
-    w.OpenTxdFile(path, false);
-  }
+struct Window : benchtools::TessaryWindow {
   void trigger(const char* action) { w.findChild<QAction*>(action)->trigger(); }
 };
 
 std::unique_ptr<Window> theWindow;
-Window& window() {
-  if (!theWindow) theWindow = std::make_unique<Window>();
+// A new window on the file: the changes of the run before are dropped
+// with the window that holds them.
+Window& windowOn(const std::string& path) {
+  theWindow.reset();
+  theWindow = std::make_unique<Window>();
+  theWindow->w.OpenTxdFile(path, false);
   return *theWindow;
 }
 
 void BM_CompressAllFromWindow(benchmark::State& state) {
-  Window& w = window();
   for (auto _ : state) {
     state.PauseTiming();
-    w.open(compressDictionary());
+    windowOn(compressDictionary());
     state.ResumeTiming();
-    w.trigger("Compressallimages1");
+    theWindow->trigger("Compressallimages1");
   }
+  Window& w = *theWindow;
   for (int i = 0; i < w.w.imagecount(); ++i)
     if (w.w.images()[static_cast<std::size_t>(i)]->dxt != (withAlpha(i) ? 3 : 1)) state.SkipWithError("not compressed");
 }
@@ -156,14 +136,13 @@ std::vector<std::uint8_t> stored(const txd::Ttxdimagepack& t) {
 }
 
 void BM_DeleteFirstFromWindow(benchmark::State& state) {
-  Window& w = window();
   for (auto _ : state) {
     state.PauseTiming();
-    w.open(deleteDictionary());
-    w.w.findChild<QListWidget*>("TxdList")->setCurrentRow(0);
+    windowOn(deleteDictionary()).w.findChild<QListWidget*>("TxdList")->setCurrentRow(0);
     state.ResumeTiming();
-    w.trigger("btn_delete");
+    theWindow->trigger("btn_delete");
   }
+  Window& w = *theWindow;
   // Exactly what the record copies give: texture i is texture i + 1 of the
   // file written and read back.
   const txd::TextureList original = readDeleteDictionary();

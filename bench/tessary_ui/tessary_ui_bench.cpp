@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "bench/dxt/median_reporter.h"
+#include "bench/tessary_ui/window_bench.h"
 #include "tests/support/scripted_dialogs.h"
 #include "platform/dxt/dxt.h"
 #include "platform/stream/file_io.h"
@@ -33,14 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kTextures = 500;
 
-const fs::path& folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("bench_tessary_ui-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
+const fs::path& folder() { return benchtools::runFolder("bench_tessary_ui"); }
 
 // Most textures are small, a few are large.
 int sideOf(int i) {
@@ -110,18 +104,7 @@ const std::string& largeTextures() {
   return path;
 }
 
-struct Window {
-  dialogs::ScriptedDialogs dialogs;
-  dialogs::ScriptedDialogs::Installed installed{dialogs};
-  tessary::Twnd_tessary w;
-  tessary::Twnd_progress progress;
-  Window() {
-    w.resize(1000, 900);
-    w.show();
-    QApplication::processEvents();
-  }
-  QListWidget* list() { return w.findChild<QListWidget*>("TxdList"); }
-};
+using Window = benchtools::TessaryWindow;
 
 // Made on first use and freed before the application ends.
 std::unique_ptr<Window> theWindow;

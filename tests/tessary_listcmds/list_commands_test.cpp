@@ -134,6 +134,26 @@ TEST_F(ListTest, MovesExchangeTexturesAndTheSelectionFollows) {
   EXPECT_EQ(read.textures[2]->bitmap.scanLine(0)[2], 2);
 }
 
+TEST_F(ListTest, WithTheHeaderDumpEachRecordCopyShowsTheRecordReadBack) {
+  openDictionary({nativeRows("a", 4, 4, 1), nativeRows("b", 4, 4, 2)});
+  trigger("Debuginfo1");
+  ASSERT_TRUE(txd::showheaders);
+  select(1);
+  dialogs_.answer(Button::Yes);
+  trigger("btn_duplicate");
+  dialogs_.answer(Button::Yes);
+  dialogs_.answer(Button::Yes);
+  click("btn_up");
+  const std::vector<std::string> shown = dialogs_.messageTexts();
+  ASSERT_EQ(shown.size(), 3u);
+  // The duplicate of b, then b into row 0 and a into row 1 (read back in
+  // that order).
+  for (auto [i, name] : {std::pair{0, "b"}, std::pair{1, "b"}, std::pair{2, "a"}})
+    EXPECT_NE(shown[static_cast<std::size_t>(i)].find("name - " + std::string(name) + "\n"), std::string::npos)
+        << shown[static_cast<std::size_t>(i)];
+  EXPECT_EQ(names(), (std::vector<std::string>{"b", "a", "b"}));
+}
+
 TEST_F(ListTest, FlipTurnsTheSelectedTextureUpsideDown) {
   openDictionary({nativeRows("a", 4, 4, 1), nativeRows("b", 4, 4, 2)});
   select(1);

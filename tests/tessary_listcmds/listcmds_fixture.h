@@ -53,16 +53,11 @@ inline txdtest::Native native4444(const std::string& name, int w, int h, std::ui
 // A San Andreas DXT1 texture without alpha, each 4 x 4 block of one colour
 // of its own, so that compressing its picture again gives it back.
 inline txdtest::Native nativeDxt1(const std::string& name, int w, int h, std::uint8_t seed) {
-  txdtest::Native n;
-  n.platform = 9;
-  n.filter = 0x1101;
-  n.name = name;
+  txdtest::Native n = tessary_test::nativeDxt3(name, w, h);
   n.raster = 0x200;
   n.alphaUsed = 0x31545844;  // "DXT1"
-  n.width = static_cast<std::uint16_t>(w);
-  n.height = static_cast<std::uint16_t>(h);
-  n.depth = 16;
   n.compression = 8;
+  n.data.clear();
   for (int block = 0; block < w * h / 16; ++block) {
     // R5G6B5, both end colours the same, every index 0.
     const auto colour = static_cast<std::uint16_t>(((seed + 3 * block) & 31) << 11 | ((7 * block) & 63) << 5 |

@@ -14,6 +14,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/scope/scope_exit.h"
 #include "platform/texts/texts.h"
+#include "platform/widgets/event_pump.h"
 #include "texeditor/imageio/flip_image.h"
 #include "texeditor/imageio/recompress.h"
 #include "texeditor/txd/texture_list.h"
@@ -108,7 +109,7 @@ void Twnd_tessary::Compressallimages1Click() {
   QApplication::processEvents();
   for (int i = 0; i < imagecount(); ++i) {
     txd::Ttxdimagepack& texture = *images_[static_cast<std::size_t>(i)];
-    QApplication::processEvents();
+    widgets::processPendingEvents();
     if (!imageio::recompress(texture, imageio::compressallkind(texture)))
       throw texts::Error(texts::format(ResString(TextCompressFailed), {texture.texturename}));
     if (progress) progress->SetPosition(i + 1);
