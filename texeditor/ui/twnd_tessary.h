@@ -183,6 +183,16 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
+  // --- Export and import ---
+  enum class ImageFileKind { Bmp, Tga, Png };
+  // The double click of the export button, the options of the export and
+  // import dialogs, and the export menu's closing.
+  void ConnectExportCommands();
+  // The selected texture, or nullptr.
+  txd::Ttxdimagepack* SelectedTexture();
+  void ExportSelected(ImageFileKind kind);
+  void ExportAll(ImageFileKind kind);
+
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;
   int viewmode_ = 0;
@@ -200,6 +210,10 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   int itemheight_ = 48;
   QStringList arguments_;
   TThumbnailCache thumbnails_;
+
+  // --- Export and import state ---
+  // The folder last chosen for an export of all textures.
+  std::string exportfolder_;
 
   // --- Components ---
   Twnd_txdproperties* wnd_txdproperties;

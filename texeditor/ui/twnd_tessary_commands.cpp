@@ -1,5 +1,5 @@
 // Commands of the window whose work other parts of the program bring: the
-// texture export, import and list commands, the IMG archive panel, the batch converter, the
+// texture list commands, the IMG archive panel, the batch converter, the
 // templates windows. Until then they do nothing.
 
 #include <QMenu>
@@ -36,12 +36,6 @@ void Twnd_tessary::UVFlip1Click() {}
 void Twnd_tessary::Batchconvert1Click() {}
 void Twnd_tessary::Dffcheck1Click() {}
 void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
-void Twnd_tessary::BMP1Click() {}
-void Twnd_tessary::TGA1Click() {}
-void Twnd_tessary::PNG1Click() {}
-void Twnd_tessary::Exportalltexturestobmps1Click() {}
-void Twnd_tessary::Exportalltexturestotga1Click() {}
-void Twnd_tessary::Exportalltexturestopngimages1Click() {}
 void Twnd_tessary::Decompressallimages1Click() {}
 void Twnd_tessary::Compressallimages1Click() {}
 void Twnd_tessary::renamealphastobeZmodelercompatible1Click() {}
@@ -55,8 +49,6 @@ void Twnd_tessary::About1Click() {
   // The About window is created at start-up as a child of this window.
   if (auto* about = findChild<Twnd_vorn_about*>()) showTessaryAbout(*about);
 }
-void Twnd_tessary::btn_import1Click() {}
-void Twnd_tessary::btn_export1Click() {}
 void Twnd_tessary::btn_flipClick() {}
 void Twnd_tessary::btn_upClick() {}
 void Twnd_tessary::btn_downClick() {}

@@ -26,7 +26,10 @@
   /* The image properties and new image commands. */                                     \
   X(TextImageLimit, 1300,                                                                  \
     "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
-  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.")
+  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.") \
+  /* The texture export and import commands. */                                          \
+  X(TextFileDoesNotExist, 1100, "file doesn't exist!")                                    \
+  X(TextExportFolder, 1101, "Export all textures to folder")
 
 namespace tessary {
 
