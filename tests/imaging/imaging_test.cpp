@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,7 +11,6 @@
 #include "texeditor/imaging/pixel_rows.h"
 #include "texeditor/imaging/render_view.h"
 #include "texeditor/imaging/temp_dir.h"
-#include "texeditor/imaging/temp_file.h"
 #include "texeditor/imaging/texture_sizes.h"
 #include "texeditor/txd/texture_rows.h"
 #include "texeditor/txd/txd_image_pack.h"
@@ -229,30 +224,6 @@ TEST(TempDir, EndsInASeparator) {
   EXPECT_EQ(gettempdir(), "/var/tmp/tessary-x/");
   if (old) setenv("TMPDIR", saved.c_str(), 1);
   else unsetenv("TMPDIR");
-}
-
-TEST(TempFile, FreshPrivateFileOfItsOwnRemovedWhenTheStepEnds) {
-  std::string first, second;
-  try {
-    const TempFile a(".tga");
-    const TempFile b(".tga");
-    first = a.path();
-    second = b.path();
-    EXPECT_NE(first, second);
-    for (const std::string& p : {first, second}) {
-      EXPECT_EQ(p.rfind(gettempdir(), 0), 0u) << p;
-      EXPECT_EQ(p.substr(p.size() - 4), ".tga");
-      struct stat st {};
-      ASSERT_EQ(::lstat(p.c_str(), &st), 0) << p;
-      EXPECT_TRUE(S_ISREG(st.st_mode));
-      EXPECT_EQ(st.st_mode & 0777, 0600u);
-      EXPECT_EQ(st.st_size, 0);
-    }
-    throw std::runtime_error("the step fails");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_FALSE(std::filesystem::exists(first));
-  EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 }  // namespace

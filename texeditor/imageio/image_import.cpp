@@ -37,7 +37,7 @@ struct TempPictures {
   TempPictures(const TempPictures&) = delete;
   TempPictures& operator=(const TempPictures&) = delete;
 
-  const imaging::TempFile colourfile{"-test.bmp"};
+  const imaging::TempFile colourfile{"tessary-", "-test.bmp"};
   const std::string& colour = colourfile.path();
   const std::string alpha;
 };

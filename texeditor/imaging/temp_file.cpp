@@ -4,19 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/texts/texts.h"
 #include "texeditor/imaging/temp_dir.h"
 
 namespace imaging {
 
-TempFile::TempFile(const std::string& suffix) {
-  std::string name = gettempdir() + "tessary-XXXXXX" + suffix;
-  // mkstemps creates the file with mode 0600 and O_EXCL, so an existing
-  // file or link of that name is never used.
+TempFile::TempFile(const std::string& prefix, const std::string& suffix) {
+  std::string name = gettempdir() + prefix + "XXXXXX" + suffix;
   const int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
   if (fd < 0) texts::raise(texts::FileCreateError, {name, std::strerror(errno)});
   ::close(fd);
@@ -24,8 +21,9 @@ TempFile::TempFile(const std::string& suffix) {
 }
 
 TempFile::~TempFile() {
-  std::error_code ec;
-  std::filesystem::remove(path_, ec);
+  // A file that is gone already (a step that replaced it and failed) is no
+  // failure to delete.
+  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) std::fputs("delete file failed!\n", stderr);
 }
 
 }  // namespace imaging

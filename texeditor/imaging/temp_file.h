@@ -1,8 +1,7 @@
 #pragma once
-// A temporary file of one step: created empty under a fresh name in the
-// user's private temporary folder, so that neither another user nor a second
-// running copy of the program can read or replace it, and removed when the
-// step ends, however it ends.
+// A temporary file of one step: a fresh name in the user's private temporary
+// folder, so neither another user nor a second running copy of the program
+// can read or replace it, removed again when the step ends, however it ends.
 
 #include <string>
 
@@ -10,9 +9,11 @@ namespace imaging {
 
 class TempFile {
  public:
-  // A new file "tessary-XXXXXX<suffix>" (the X's made unique) in gettempdir().
-  // Raises "Cannot create file" with the system's reason when none can be made.
-  explicit TempFile(const std::string& suffix);
+  // Creates the file empty as gettempdir() + prefix + six random characters
+  // + suffix. A file that cannot be created raises texts::Error.
+  TempFile(const std::string& prefix, const std::string& suffix);
+  // Removes the file; when that fails, says so on the debugging output
+  // ("delete file failed!") and goes on.
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;

@@ -1,6 +1,6 @@
 // Commands of the window whose work other parts of the program bring: the
-// texture list commands, the IMG archive panel, the batch converter, the
-// templates windows. Until then they do nothing.
+// IMG archive panel, the batch converter, the templates windows. Until then
+// they do nothing.
 
 #include <QMenu>
 #include <QToolButton>
@@ -36,12 +36,7 @@ void Twnd_tessary::UVFlip1Click() {}
 void Twnd_tessary::Batchconvert1Click() {}
 void Twnd_tessary::Dffcheck1Click() {}
 void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
-void Twnd_tessary::Decompressallimages1Click() {}
-void Twnd_tessary::Compressallimages1Click() {}
-void Twnd_tessary::renamealphastobeZmodelercompatible1Click() {}
 void Twnd_tessary::btn_propertiesClick() { ShowImageProperties(*wnd_txdproperties, *this); }
-void Twnd_tessary::btn_deleteClick() {}
-void Twnd_tessary::btn_duplicateClick() {}
 void Twnd_tessary::Insertimagefromtemplate1Click() {}
 void Twnd_tessary::Addtotemplates1Click() {}
 void Twnd_tessary::Edittemplates1Click() {}
@@ -49,9 +44,6 @@ void Twnd_tessary::About1Click() {
   // The About window is created at start-up as a child of this window.
   if (auto* about = findChild<Twnd_vorn_about*>()) showTessaryAbout(*about);
 }
-void Twnd_tessary::btn_flipClick() {}
-void Twnd_tessary::btn_upClick() {}
-void Twnd_tessary::btn_downClick() {}
 void Twnd_tessary::btn_openimgClick() {}
 void Twnd_tessary::OpenImgFile(const std::string&) {}
 void Twnd_tessary::btn_imgactionsClick() {}

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "platform/dialogs/dialogs.h"
-#include "texeditor/imageio/image_export.h"
-#include "texeditor/imageio/image_import.h"
-#include "texeditor/imaging/temp_file.h"
+#include "texeditor/imageio/recompress.h"
 #include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
@@ -53,21 +51,6 @@ class SavedTexture {
   const std::size_t position_;
 };
 
-// Writes the texture's current pixels (colour and alpha) to a TGA file and
-// reads them back as a 32-bit picture, which the import compresses into the
-// texture's kind. False when the import refused the file.
-bool Recompress(txd::Ttxdimagepack& texture) {
-  const imaging::TempFile file(".tga");
-  imageio::exporttga(texture, file.path());
-  texture.bitmap.setPixelFormat(bitmap::PixelFormat::Bit32);
-  // A refusal of the import leaves no compressed data behind, which tells
-  // it apart from a success.
-  texture.dxtdata.data().clear();
-  texture.dxtdata.seek(0);
-  imageio::importtga(texture, file.path());
-  return texture.dxtdata.size() != 0;
-}
-
 }  // namespace
 
 TxdPropertiesChoice propertieschoice(const Twnd_txdproperties& window) {
@@ -86,7 +69,7 @@ bool applytxdproperties(txd::Ttxdimagepack& texture, const TxdPropertiesChoice& 
   // are written uncompressed.
   if (!changed || choice.kind == 0) return true;
   try {
-    if (Recompress(texture)) return true;
+    if (imageio::recompress(texture, choice.kind)) return true;
   } catch (...) {
     before.restore(texture);
     throw;
