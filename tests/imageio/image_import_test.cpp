@@ -8,6 +8,7 @@
 
 #include "platform/bitmap/bmp.h"
 #include "platform/dxt/dxt.h"
+#include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 #include "tests/imageio/textures.h"
 #include "tests/support/failing_file_system.h"
@@ -225,7 +226,7 @@ TEST_F(ImageFileTest, TgaImportThatFailsHalfwayLeavesTheTexture) {
   std::vector<std::uint8_t> data;
   for (int i = 0; i < 4 * 4; ++i) data.insert(data.end(), {1, 2, 3, 4});
   imageio_test::writeBytes(file("in.tga"), imageio_test::tgaFile(2, 4, 4, 32, data));
-  for (const char* unreadable : {"/test.bmp", "/testa.bmp"}) {
+  for (const char* unreadable : {"-test.bmp", "-testa.bmp"}) {
     for (std::uint8_t dxtKind : {0, 3}) {
       auto t = makeTexture(PixelFormat::Bit32, 8, 8, 1, dxtKind);
       t->dxtdata.data() = {7, 7, 7};
@@ -352,6 +353,32 @@ TEST_F(ImageFileTest, PngImportTakesColourAndTheFileAlpha) {
     EXPECT_TRUE(tempEmpty());
   }
   EXPECT_TRUE(dlg.messages().empty());
+}
+
+// Files of the old fixed names, as another running copy would leave them
+// mid-import: the imports neither read, replace nor remove them.
+TEST_F(ImageFileTest, ImportsLeaveOtherRunsTemporaryPicturesAlone) {
+  const std::string others[] = {txd::gettemppath() + "test.bmp", txd::gettemppath() + "testa.bmp"};
+  for (const std::string& p : others) imageio_test::writeBytes(p, {'o', 't', 'h', 'e', 'r'});
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {std::uint8_t(i), 20, 30, std::uint8_t(100 + i)});
+  savePng(file("in.png"), imageio::kPngRgbAlpha, 4, 4, rgba);
+  auto fromPng = makeTexture(PixelFormat::Bit32, 4, 4, 1);
+  imageio::importpng(*fromPng, file("in.png"));
+  EXPECT_EQ(fromPng->bitmap.rawPixel(1, 0), (101u << 24) | (1u << 16) | (20u << 8) | 30u);
+
+  auto source = makeTexture(PixelFormat::Bit32, 4, 4, 1);
+  imageio::exporttga(*source, file("in.tga"));
+  auto fromTga = makeTexture(PixelFormat::Bit32, 8, 8, 1);
+  imageio::importtga(*fromTga, file("in.tga"));
+  EXPECT_EQ(fromTga->bitmap, source->bitmap);
+
+  EXPECT_TRUE(dlg.messages().empty());
+  for (const std::string& p : others)
+    EXPECT_EQ(stream::readFile(p), (std::vector<std::uint8_t>{'o', 't', 'h', 'e', 'r'})) << p;
+  std::size_t left = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(txd::gettemppath())) ++left;
+  EXPECT_EQ(left, 2u);
 }
 
 TEST_F(ImageFileTest, BrokenPngRaisesAndLeavesTheTexture) {

@@ -4,6 +4,7 @@
 // dialogs, and the means to act inside a modal window as a user would.
 
 #include <QPoint>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_helpers.h"
 #include "texeditor/txd/txd_image_pack.h"
 #include "texeditor/ui/props/image_command_host.h"
 
@@ -46,9 +48,13 @@ class FakeHost : public tessary::TImageCommandHost {
   std::vector<std::string> calls;
 };
 
-// The test base: scripted dialogs installed for each test.
+// The test base: scripted dialogs installed for each test, and a temporary
+// folder of the test's own, so that the files other running programs keep
+// in the user's temporary folder do not count as left by the test.
 class PropsTest : public ::testing::Test {
  protected:
+  QTemporaryDir tmp_;
+  test_helpers::ScopedEnv tmpdir_{"TMPDIR", tmp_.path().toStdString()};
   dialogs::ScriptedDialogs dialogs_;
   dialogs::ScriptedDialogs::Installed installed_{dialogs_};
   FakeHost host_;

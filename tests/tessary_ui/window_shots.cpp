@@ -1,10 +1,13 @@
 // Saves pictures of the main window on a dictionary, in both item heights
-// and the three view modes, for looking at the window as a user sees it:
+// and the three view modes, and with the export button's menu open, for
+// looking at the window as a user sees it:
 //   tessary_shots <dictionary> <folder>
 // Not a test; run it on a real display or under Xvfb.
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 #include <cstdio>
 
@@ -37,5 +40,14 @@ int main(int argc, char** argv) {
       std::printf("%s\n", qPrintable(file));
     }
   }
+  // The menu a click on "Export" opens below the button, drawn where it is.
+  button("btn_export1")->click();
+  QMenu* menu = w.findChild<QMenu*>("exportmenu");
+  if (!menu || !menu->isVisible()) return 1;
+  QPixmap shot = w.grab();
+  QPainter(&shot).drawPixmap(menu->pos() - w.mapToGlobal(QPoint(0, 0)), menu->grab());
+  const QString file = QString("%1/tessary-export-menu.png").arg(argv[2]);
+  if (!shot.save(file)) return 1;
+  std::printf("%s\n", qPrintable(file));
   return 0;
 }

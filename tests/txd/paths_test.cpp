@@ -29,6 +29,14 @@ TEST(Paths, StripExtensionCutsAtTheLastPointAnywhere) {
   for (const auto& [in, out] : cases) EXPECT_EQ(txd::stripextension(in), out) << in;
 }
 
+TEST(Paths, ImageNameFromFileIsTheFileNameBeforeItsLastPoint) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/pics/wall.bmp", "wall"}, {"/pics/a.b.tga", "a.b"}, {"/my.dir/file", "file"},
+      {"plain", "plain"},         {"/pics/.png", ""},       {"brick_wall.bmp", "brick_wall"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(txd::imagenamefromfile(in), out) << in;
+}
+
 class ListFiles : public testing::Test {
  protected:
   void SetUp() override {

@@ -13,7 +13,7 @@
 #include "texeditor/imageio/tga_reader.h"
 #include "texeditor/imaging/pixel_formats.h"
 #include "texeditor/imaging/pixel_words.h"
-#include "texeditor/imaging/temp_dir.h"
+#include "texeditor/imaging/temp_file.h"
 #include "texeditor/imaging/texture_sizes.h"
 #include "texeditor/txd/paths.h"
 
@@ -25,20 +25,20 @@ namespace {
 
 constexpr std::uint8_t kAlphaMode = 1;
 
-// The two temporary pictures of the TGA and PNG imports, removed when the
-// import ends, however it ends.
-class TempPictures {
- public:
-  TempPictures() : colour(imaging::gettempdir() + "test.bmp"), alpha(imaging::gettempdir() + "testa.bmp") {}
+// The two temporary pictures of the TGA and PNG imports: the colour under a
+// name of this run's own, the alpha beside it under the name the TGA reader
+// gives it. Both are removed when the import ends, however it ends.
+struct TempPictures {
+  TempPictures() : alpha(tgaalphapath(colourfile.path())) {}
   ~TempPictures() {
     std::error_code ec;
-    std::filesystem::remove(colour, ec);
     std::filesystem::remove(alpha, ec);
   }
   TempPictures(const TempPictures&) = delete;
   TempPictures& operator=(const TempPictures&) = delete;
 
-  const std::string colour;
+  const imaging::TempFile colourfile{"tessary-", "-test.bmp"};
+  const std::string& colour = colourfile.path();
   const std::string alpha;
 };
 

@@ -23,9 +23,9 @@ void importbmp(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_
 // Reads a 24 or 32-bit TGA into the texture's colour and, when the texture
 // has alpha and the file 32 bits, its alpha. The picture comes out upright
 // whichever corner the file starts at. A DXT texture is compressed once, with
-// its own alpha flag. The temporary files "test.bmp" and "testa.bmp" exist
-// only while the import runs. A step that fails puts the texture back as it
-// was before raising its error.
+// its own alpha flag. Its temporary pictures have names of the run's own in
+// the user's private temporary folder and exist only while the import runs.
+// A step that fails puts the texture back as it was before raising its error.
 void importtga(txd::Ttxdimagepack& texture, const std::string& path);
 
 // Reads an RGB or RGBA PNG (colour type 2 or 6) into a 32-bit or DXT

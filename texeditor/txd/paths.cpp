@@ -76,6 +76,11 @@ std::string changefileext(const std::string& path, const std::string& ext) {
 
 std::string extractfilename(const std::string& path) { return path.substr(fileNameStart(path)); }
 
+std::string imagenamefromfile(const std::string& path) {
+  const std::size_t start = fileNameStart(path);
+  return path.substr(start, std::min(extensionDot(path), path.size()) - start);
+}
+
 std::string lowerextension(const std::string& path) {
   const auto dot = extensionDot(path);
   return dot == std::string::npos ? std::string() : locales::asciiLower(std::string_view(path).substr(dot));

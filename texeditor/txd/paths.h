@@ -26,6 +26,11 @@ std::string changefileext(const std::string& path, const std::string& ext);
 // The file name of the path without its folder: the text after the last '/'.
 std::string extractfilename(const std::string& path);
 
+// The file name of the path without its folder and its extension: the text
+// of the file name before its last '.', the whole file name when it has none
+// ("/pics/a.b.tga" gives "a.b"). Imports name placeholder textures so.
+std::string imagenamefromfile(const std::string& path);
+
 // The extension of the file name, from its last '.', with the letters A to Z
 // lower-cased (".TXD" gives ".txd"); empty when the file name has no '.'.
 std::string lowerextension(const std::string& path);

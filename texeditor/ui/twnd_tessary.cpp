@@ -448,6 +448,7 @@ void Twnd_tessary::ConnectEvents() {
   click(btn_save, &W::Savetxd1Click);
   click(btn_import1, &W::btn_import1Click);
   click(btn_export1, &W::btn_export1Click);
+  ConnectExportCommands();
   click(btn_flip, &W::btn_flipClick);
   click(btn_up, &W::btn_upClick);
   click(btn_down, &W::btn_downClick);

@@ -214,6 +214,15 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   // for it (a placeholder for an entry that names no file). Returns how many
   // entries could not be added or imported; each reason has been shown.
   int AddDroppedFiles(const std::vector<txd::BuildEntry>& files);
+  // --- Export and import ---
+  enum class ImageFileKind { Bmp, Tga, Png };
+  // The double click of the export button, the options of the export and
+  // import dialogs, and the export menu's closing.
+  void ConnectExportCommands();
+  // The selected texture, or nullptr.
+  txd::Ttxdimagepack* SelectedTexture();
+  void ExportSelected(ImageFileKind kind);
+  void ExportAll(ImageFileKind kind);
 
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;
@@ -235,6 +244,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
 
   // The batch converter (a Twnd_convert), made on first use.
   std::unique_ptr<QWidget> wnd_convert;
+  // --- Export and import state ---
+  // The folder last chosen for an export of all textures.
+  std::string exportfolder_;
 
   // --- Components ---
   Twnd_txdproperties* wnd_txdproperties;

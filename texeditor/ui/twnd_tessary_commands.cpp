@@ -1,6 +1,6 @@
 // Commands of the window whose work other parts of the program bring: the
-// texture export, import and list commands, the IMG archive panel, the batch converter, the
-// templates windows. Until then they do nothing.
+// IMG archive panel, the batch converter, the templates windows. Until then
+// they do nothing.
 
 #include <QMenu>
 #include <QToolButton>
@@ -34,12 +34,6 @@ void Twnd_tessary::DXTdll1Click() {
 void Twnd_tessary::CreatenewTXD1Click() { CreateNewDictionary(*wnd_newimage, *this); }
 void Twnd_tessary::Dffcheck1Click() {}
 void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
-void Twnd_tessary::BMP1Click() {}
-void Twnd_tessary::TGA1Click() {}
-void Twnd_tessary::PNG1Click() {}
-void Twnd_tessary::Exportalltexturestobmps1Click() {}
-void Twnd_tessary::Exportalltexturestotga1Click() {}
-void Twnd_tessary::Exportalltexturestopngimages1Click() {}
 void Twnd_tessary::btn_propertiesClick() { ShowImageProperties(*wnd_txdproperties, *this); }
 void Twnd_tessary::Insertimagefromtemplate1Click() {}
 void Twnd_tessary::Addtotemplates1Click() {}
@@ -48,8 +42,6 @@ void Twnd_tessary::About1Click() {
   // The About window is created at start-up as a child of this window.
   if (auto* about = findChild<Twnd_vorn_about*>()) showTessaryAbout(*about);
 }
-void Twnd_tessary::btn_import1Click() {}
-void Twnd_tessary::btn_export1Click() {}
 void Twnd_tessary::btn_openimgClick() {}
 void Twnd_tessary::OpenImgFile(const std::string&) {}
 void Twnd_tessary::btn_imgactionsClick() {}

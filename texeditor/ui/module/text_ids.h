@@ -32,6 +32,9 @@
   X(TextCompressingImages, 1151, "Compressing images...")                                 \
   X(TextCompressFailed, 1152,                                                              \
     "The texture \"%s\" could not be compressed and was left as it was; the textures after it were not compressed.") \
+  /* The texture export and import commands. */                                          \
+  X(TextFileDoesNotExist, 1100, "file doesn't exist!")                                    \
+  X(TextExportFolder, 1101, "Export all textures to folder") \
   /* The command line, dropped files and the UV flip. */                                  \
   X(TextSwitchNoFile, 1450, "The file \"%s\" does not exist: nothing was done.")           \
   X(TextSwitchNeedsFiles, 1451, "The switch \"%s\" is missing a file name: nothing was done.") \

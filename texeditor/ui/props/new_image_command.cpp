@@ -21,12 +21,20 @@ bool IsDepth(int bits) { return bits == 8 || bits == 16 || bits == 32; }
 
 }  // namespace
 
+std::string placeholdername(int bits) { return std::to_string(bits) + " bit image"; }
+
+bool isplaceholdername(const std::string& name) {
+  for (int bits : {8, 16, 32})
+    if (name == placeholdername(bits)) return true;
+  return false;
+}
+
 std::unique_ptr<txd::Ttxdimagepack> makeplaceholder(int bits) {
   using bitmap::PixelFormat;
   const PixelFormat format = bits == 8 ? PixelFormat::Bit8 : bits == 16 ? PixelFormat::Bit16 : PixelFormat::Bit32;
   const int index = bits == 8 ? 0 : bits == 16 ? 1 : 2;
   auto texture = std::make_unique<txd::Ttxdimagepack>();
-  texture->texturename = std::to_string(bits) + " bit image";
+  texture->texturename = placeholdername(bits);
   texture->bitmap = bitmap::Bitmap(32, 32, format);
   // An 8-bit bitmap takes the nearest entries of its own default palette;
   // the texture's palette stays all zero until a picture is imported.

@@ -5,6 +5,7 @@
 // importing a picture into it.
 
 #include <memory>
+#include <string>
 
 #include "texeditor/txd/txd_image_pack.h"
 
@@ -12,6 +13,12 @@ namespace tessary {
 
 class TImageCommandHost;
 class Twnd_newimage;
+
+// The name of the placeholder of 8, 16 or 32 bits ("32 bit image"), and
+// whether a texture name is exactly one of the three (case counts): an
+// import into a placeholder names the texture after the imported file.
+std::string placeholdername(int bits);
+bool isplaceholdername(const std::string& name);
 
 // The placeholder texture of 8, 16 or 32 bits: named "8 bit image",
 // "16 bit image" or "32 bit image", no alpha, uncompressed, no mip levels,
