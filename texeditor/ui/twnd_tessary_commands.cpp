@@ -34,7 +34,6 @@ void Twnd_tessary::DXTdll1Click() {
 void Twnd_tessary::CreatenewTXD1Click() { CreateNewDictionary(*wnd_newimage, *this); }
 void Twnd_tessary::UVFlip1Click() {}
 void Twnd_tessary::Batchconvert1Click() {}
-void Twnd_tessary::Dffcheck1Click() {}
 void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
 void Twnd_tessary::BMP1Click() {}
 void Twnd_tessary::TGA1Click() {}
@@ -48,9 +47,6 @@ void Twnd_tessary::renamealphastobeZmodelercompatible1Click() {}
 void Twnd_tessary::btn_propertiesClick() { ShowImageProperties(*wnd_txdproperties, *this); }
 void Twnd_tessary::btn_deleteClick() {}
 void Twnd_tessary::btn_duplicateClick() {}
-void Twnd_tessary::Insertimagefromtemplate1Click() {}
-void Twnd_tessary::Addtotemplates1Click() {}
-void Twnd_tessary::Edittemplates1Click() {}
 void Twnd_tessary::About1Click() {
   // The About window is created at start-up as a child of this window.
   if (auto* about = findChild<Twnd_vorn_about*>()) showTessaryAbout(*about);

@@ -26,7 +26,16 @@
   /* The image properties and new image commands. */                                     \
   X(TextImageLimit, 1300,                                                                  \
     "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
-  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.")
+  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.") \
+  /* The DFF check window and the templates. */                                          \
+  X(TextDffLabel, 1500, "DFF: ")                                                           \
+  X(TextTxdLabel, 1501, "TXD: ")                                                           \
+  X(TextTemplateNameCaption, 1502, "Enter name")                                           \
+  X(TextTemplateNamePrompt, 1503, "enter the name for this template:")                     \
+  X(TextTemplateRenamePrompt, 1504, "enter the new name for this template:")               \
+  X(TextTemplateAddFailed, 1505,                                                           \
+    "cannot add the image to templates, possible case: invalid filename, please remove any of these " \
+    "characters from the image name:\n\\ / : * ? < > |")
 
 namespace tessary {
 
