@@ -14,6 +14,7 @@
 #include "platform/stream/file_io.h"
 #include "tests/tessary_ui/fixture.h"
 #include "texeditor/txd/txd_file.h"
+#include "texeditor/txd/window_hooks.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/templates/template_cell_drawer.h"
@@ -124,8 +125,15 @@ TEST_F(Templates, ACompressedTemplateComesBackUncompressedWithItsPixels) {
     EXPECT_EQ(shownLines(), std::vector<std::string>{"my.template"});
     EXPECT_TRUE(window().findChild<QToolButton*>(QStringLiteral("btn_insert"))->isVisible());
     EXPECT_FALSE(window().findChild<QToolButton*>(QStringLiteral("btn_ok"))->isVisible());
-    // The cell shows the template's picture.
+    // The cell shows the template's picture, decoded without letting window
+    // messages run inside the painting.
+    int messageRuns = 0;
+    const auto before = txd::processmessages;
+    txd::processmessages = [&] { ++messageRuns; };
     EXPECT_FALSE(tessary::templatepreview(window().templatepath(0)).isNull());
+    cells().viewport()->repaint();
+    EXPECT_EQ(messageRuns, 0);
+    txd::processmessages = before;
     press("btn_insert");
   });
   trigger("Insertimagefromtemplate1");

@@ -12,6 +12,7 @@
 #include "texeditor/imaging/render_view.h"
 #include "texeditor/txd/paths.h"
 #include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/window_hooks.h"
 #include "texeditor/ui/templates/twnd_templates.h"
 
 namespace tessary {
@@ -25,6 +26,9 @@ constexpr int kNameLine = 12;
 }  // namespace
 
 QImage templatepreview(const std::string& path) {
+  // Decoding a compressed template would let window messages run, and with
+  // them a painting inside the one that asked for the preview.
+  const txd::WindowHooksOff quiet;
   try {
     stream::MemoryStream s(stream::readFile(path));
     txd::Ttxdimagepack texture;
