@@ -185,6 +185,12 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
+  // --- Texture list commands ---
+  // The selected texture and its neighbour `step` rows on (-1 the one before,
+  // 1 the one after) exchange places, and the selection follows the texture.
+  // Nothing happens at the end of the list.
+  void MoveSelected(int step);
+
   // --- DFF check and templates ---
   Twnd_dffcheck* wnd_dffcheck;
   Twnd_templates* wnd_templates;

@@ -41,21 +41,13 @@ void Twnd_tessary::PNG1Click() {}
 void Twnd_tessary::Exportalltexturestobmps1Click() {}
 void Twnd_tessary::Exportalltexturestotga1Click() {}
 void Twnd_tessary::Exportalltexturestopngimages1Click() {}
-void Twnd_tessary::Decompressallimages1Click() {}
-void Twnd_tessary::Compressallimages1Click() {}
-void Twnd_tessary::renamealphastobeZmodelercompatible1Click() {}
 void Twnd_tessary::btn_propertiesClick() { ShowImageProperties(*wnd_txdproperties, *this); }
-void Twnd_tessary::btn_deleteClick() {}
-void Twnd_tessary::btn_duplicateClick() {}
 void Twnd_tessary::About1Click() {
   // The About window is created at start-up as a child of this window.
   if (auto* about = findChild<Twnd_vorn_about*>()) showTessaryAbout(*about);
 }
 void Twnd_tessary::btn_import1Click() {}
 void Twnd_tessary::btn_export1Click() {}
-void Twnd_tessary::btn_flipClick() {}
-void Twnd_tessary::btn_upClick() {}
-void Twnd_tessary::btn_downClick() {}
 void Twnd_tessary::btn_openimgClick() {}
 void Twnd_tessary::OpenImgFile(const std::string&) {}
 void Twnd_tessary::btn_imgactionsClick() {}
