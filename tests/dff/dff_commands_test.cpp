@@ -70,6 +70,32 @@ TEST_F(DffFiles, CollectKeepsFirstAppearanceOfEachNameInLowerCase) {
   EXPECT_TRUE(none.empty());
 }
 
+TEST_F(DffFiles, CollectNamesGivesTexturesAndAlphasOnceEach) {
+  ClumpSpec first{1, {}, {texturedGeometry({{{text("Wall"), text("WallA")}}, {{text("wall"), text("walla")}},
+                                            {{text(""), text("Glass")}}}),
+                          texturedGeometry({{{text("Stone"), text("")}}, {{text("GLASSY"), text("GLASS")}}})}};
+  ClumpSpec second{1, {}, {texturedGeometry({{{text("other"), text("othera")}}})}};
+  std::vector<std::string> textures, alphas;
+  dff::collectdffnames(write("m.dff", build({kStampSa, false, {first, second}})), textures, alphas);
+  EXPECT_EQ(textures, (std::vector<std::string>{"wall", "stone", "glassy"}));
+  EXPECT_EQ(alphas, (std::vector<std::string>{"walla", "glass"}));
+}
+
+TEST(FindListName, KeyWithoutFolderAndExtensionAgainstWholeItems) {
+  const std::vector<std::string> list{"wall", "wall.bmp", "LOD", "brick"};
+  struct Case {
+    const char* name;
+    int index;
+  } cases[] = {
+      {"wall", 0}, {"WALL.bmp", 0}, {"wall.bmp", 0}, {"lod.wall", 2}, {"models/brick.txd", 3},
+      {"stone", -1}, {"", -1}, {"bmp", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dff::findlistname(list, c.name), c.index) << c.name;
+  // The item is compared whole: "wall" does not find "wall.bmp".
+  EXPECT_EQ(dff::findlistname({"wall.bmp"}, "wall"), -1);
+  EXPECT_EQ(dff::findlistname({}, "wall"), -1);
+}
+
 TEST_F(DffFiles, CollectReadsAWriteProtectedModel) {
   const Bytes model = build({kStampSa, false, {{1, {}, {texturedGeometry({named("tree")})}}}});
   const std::string path = write("ro.dff", model);

@@ -23,6 +23,7 @@ class FakeHost : public tessary::TImageCommandHost {
  public:
   std::vector<std::unique_ptr<txd::Ttxdimagepack>>& images() override { return textures; }
   int selectedindex() const override { return selected; }
+  const std::string& txdpath() const override { return path; }
   // The save prompt as the window asks it; `save` is what a Yes runs.
   bool SaveChangesFirst() override;
   void SelectGameItem(std::uint32_t version) override;

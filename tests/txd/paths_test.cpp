@@ -135,4 +135,45 @@ TEST(Paths, TempPathIsAPrivateFolderOfTheUser) {
   if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
 }
 
+TEST(Paths, TemplateFileOfATypedName) {
+  struct Case {
+    const char* typed;
+    const char* file;  // empty: refused
+  } cases[] = {
+      {"brick", "/t/brick.template"},
+      {"my.brick", "/t/my.template"},
+      {"", "/t/.template"},
+      {"a.b.c", "/t/a.b.template"},
+      {"../brick", ""},
+      {"..", ""},
+      {"sub/brick", ""},
+      {"/etc/passwd", ""},
+      {"..\\brick", ""},
+      {"c:\\brick", ""},
+      {"x..y", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(txd::templatefilepath("/t", c.typed), c.file) << c.typed;
+  EXPECT_EQ(txd::templatefilepath("/t/", "brick"), "/t/brick.template");
+}
+
+TEST(Paths, RenameKeepsAFileOfTheNewName) {
+  const fs::path dir = fs::path(TEST_BINARY_DIR) / "renamenoreplace";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream((dir / "a").string()) << "first";
+  std::ofstream((dir / "b").string()) << "second";
+  EXPECT_FALSE(txd::renamenoreplace((dir / "a").string(), (dir / "b").string()));
+  std::ifstream kept((dir / "b").string());
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "second");
+  EXPECT_TRUE(fs::exists(dir / "a"));
+
+  EXPECT_TRUE(txd::renamenoreplace((dir / "a").string(), (dir / "c").string()));
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  EXPECT_TRUE(fs::exists(dir / "c"));
+  EXPECT_FALSE(txd::renamenoreplace((dir / "missing").string(), (dir / "d").string()));
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -11,6 +11,15 @@ namespace dff {
 // in the order of first appearance, leaving out names the list already holds.
 // Raises "Cannot open file "%s". %s" when the model cannot be read.
 void collectdfftextures(const std::string& path, std::vector<std::string>& list);
+// The same for the texture names and, into `alphas` by the same rule, the
+// alpha names of the model's first clump.
+void collectdffnames(const std::string& path, std::vector<std::string>& textures, std::vector<std::string>& alphas);
+
+// The index of the first item of `list` that equals the name's key, or -1.
+// The key is the name without its folder and extension, lower-cased; each
+// item is lower-cased and compared whole, so "wall.bmp" finds "wall" while
+// "wall" does not find "wall.bmp".
+int findlistname(const std::vector<std::string>& list, const std::string& name);
 
 // Flips the texture V coordinates of every coordinate set of the model file
 // in place (V := 1 - V) and reports it through the dialogs service: success

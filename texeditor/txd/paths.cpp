@@ -1,6 +1,8 @@
 #include "texeditor/txd/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,6 +169,29 @@ std::string templatesfolder(const std::string& programfolder) {
   std::error_code ignored;
   std::filesystem::create_directories(own, ignored);
   return addbackslash(own);
+}
+
+}  // namespace txd
+
+namespace txd {
+
+std::string templatefilepath(const std::string& folder, const std::string& name) {
+  // Both separators a user may type are refused, as is "..", so that the
+  // typed name can only name a file directly inside the folder.
+  if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) return {};
+  const std::string file = changefileext(name, ".template");
+  if (!isbarename(file)) return {};
+  return addbackslash(folder) + file;
+}
+
+bool renamenoreplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace rename: a hard link fails on a
+  // taken name just the same, and the old name goes once the new one holds.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
 }
 
 }  // namespace txd

@@ -67,4 +67,15 @@ std::string gettemppath();
 // template commands report the failure when they use it.
 std::string templatesfolder(const std::string& programfolder);
 
+// The template file that a name typed by the user gives: the name with its
+// extension changed to ".template" (changefileext: "my.brick" gives
+// "my.template", "" gives ".template") inside `folder`. Empty when the name
+// holds a '/', a '\\' or "..", so that no typed name reaches outside the
+// folder.
+std::string templatefilepath(const std::string& folder, const std::string& name);
+
+// Renames the file `from` to `to` unless a file of that name exists already,
+// which keeps it. False when nothing was renamed.
+bool renamenoreplace(const std::string& from, const std::string& to);
+
 }  // namespace txd

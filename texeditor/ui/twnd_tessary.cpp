@@ -37,7 +37,9 @@
 #include "texeditor/ui/picture_panel.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/program_pictures.h"
+#include "texeditor/ui/dffcheck/twnd_dffcheck.h"
 #include "texeditor/ui/props/twnd_newimage.h"
+#include "texeditor/ui/templates/twnd_templates.h"
 #include "texeditor/ui/props/twnd_txdproperties.h"
 #include "texeditor/ui/size_grip.h"
 #include "texeditor/ui/module/text_ids.h"
@@ -381,6 +383,8 @@ void Twnd_tessary::CreateMenus() {
 void Twnd_tessary::CreateDialogs() {
   wnd_txdproperties = new Twnd_txdproperties(this);
   wnd_newimage = new Twnd_newimage(this);
+  wnd_dffcheck = new Twnd_dffcheck(*this, this);
+  wnd_templates = new Twnd_templates(this);
   // Files dropped from a file manager anywhere on the window.
   Zyn_dragdrop1 = new controls::TZyn_dragdrop(this);
   Zyn_dragdrop1->setObjectName("Zyn_dragdrop1");
@@ -499,7 +503,7 @@ void Twnd_tessary::FormCreate() {
   SetEditingEnabled(false);
   // Templates live beside the program, or in the user's data folder when the
   // program's folder cannot be written; a folder that exists already is fine.
-  txd::templatesfolder(QCoreApplication::applicationDirPath().toStdString());
+  wnd_templates->setFolder(txd::templatesfolder(QCoreApplication::applicationDirPath().toStdString()));
 }
 
 void Twnd_tessary::showEvent(QShowEvent* e) {

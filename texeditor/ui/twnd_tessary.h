@@ -45,7 +45,9 @@ class TSplitter;
 namespace tessary {
 
 class TPicturePanel;
+class Twnd_dffcheck;
 class Twnd_newimage;
+class Twnd_templates;
 class Twnd_txdproperties;
 class TSizeGrip;
 class TxdListDelegate;
@@ -63,7 +65,7 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   int imagecount() const { return static_cast<int>(images_.size()); }
   bool filechanged() const { return filechanged_; }
   bool busy() const { return busy_; }
-  const std::string& txdpath() const { return txdpath_; }
+  const std::string& txdpath() const override { return txdpath_; }
   int viewmode() const { return viewmode_; }
   // The selected line of the texture list, or -1.
   int selectedindex() const override;
@@ -223,6 +225,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   txd::Ttxdimagepack* SelectedTexture();
   void ExportSelected(ImageFileKind kind);
   void ExportAll(ImageFileKind kind);
+  // --- DFF check and templates ---
+  Twnd_dffcheck* wnd_dffcheck;
+  Twnd_templates* wnd_templates;
 
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;

@@ -32,12 +32,8 @@ void Twnd_tessary::DXTdll1Click() {
 }
 
 void Twnd_tessary::CreatenewTXD1Click() { CreateNewDictionary(*wnd_newimage, *this); }
-void Twnd_tessary::Dffcheck1Click() {}
 void Twnd_tessary::New1Click() { AddNewImage(*wnd_newimage, *this); }
 void Twnd_tessary::btn_propertiesClick() { ShowImageProperties(*wnd_txdproperties, *this); }
-void Twnd_tessary::Insertimagefromtemplate1Click() {}
-void Twnd_tessary::Addtotemplates1Click() {}
-void Twnd_tessary::Edittemplates1Click() {}
 void Twnd_tessary::About1Click() {
   // The About window is created at start-up as a child of this window.
   if (auto* about = findChild<Twnd_vorn_about*>()) showTessaryAbout(*about);

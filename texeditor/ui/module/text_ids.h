@@ -47,7 +47,16 @@
     "This dictionary already holds %d textures, the most it can hold: %d files were not added.") \
   X(TextBuildBadName, 1457,                                                                 \
     "The texture name \"%s\" cannot be used as a file name: no picture was looked for, a placeholder was made.") \
-  X(TextBuildIncomplete, 1458, "Not every texture of the model could be made: \"%s\" was not written.")
+  X(TextBuildIncomplete, 1458, "Not every texture of the model could be made: \"%s\" was not written.") \
+  /* The DFF check window and the templates. */                                          \
+  X(TextDffLabel, 1500, "DFF: ")                                                           \
+  X(TextTxdLabel, 1501, "TXD: ")                                                           \
+  X(TextTemplateNameCaption, 1502, "Enter name")                                           \
+  X(TextTemplateNamePrompt, 1503, "enter the name for this template:")                     \
+  X(TextTemplateRenamePrompt, 1504, "enter the new name for this template:")               \
+  X(TextTemplateAddFailed, 1505,                                                           \
+    "cannot add the image to templates, possible case: invalid filename, please remove any of these " \
+    "characters from the image name:\n\\ / : * ? < > |")
 
 namespace tessary {
 

@@ -21,6 +21,8 @@ class TImageCommandHost {
   virtual std::vector<std::unique_ptr<txd::Ttxdimagepack>>& images() = 0;
   // The selected line of the texture list, or -1.
   virtual int selectedindex() const = 0;
+  // The file the dictionary was opened from or saved to; empty for a new one.
+  virtual const std::string& txdpath() const = 0;
 
   // Offers to save changed work: false when the user cancels or the save
   // did not succeed, so that the command must not go on.
