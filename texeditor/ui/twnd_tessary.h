@@ -183,6 +183,20 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
+  // --- IMG archive panel: show/hide, open, list, search, entry actions ---
+  void ConnectImgPanel();
+  // True while an archive is open, so that the actions have entries to work on.
+  bool imgopen() const;
+  void ListNames();
+  void inp_findChange();
+  void ListBox1Click();
+  void Import1Click();
+  void Export1Click();
+  void Add1Click();
+  void Delete1Click();
+  void Rename1Click();
+  void addimgfile(const std::string& path);
+
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;
   int viewmode_ = 0;
@@ -200,6 +214,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   int itemheight_ = 48;
   QStringList arguments_;
   TThumbnailCache thumbnails_;
+  // The archive entry the dictionary was taken from has been deleted: the
+  // dictionary has no entry to go back into.
+  bool imgentrygone_ = false;
 
   // --- Components ---
   Twnd_txdproperties* wnd_txdproperties;

@@ -1,5 +1,5 @@
 // Commands of the window whose work other parts of the program bring: the
-// texture export, import and list commands, the IMG archive panel, the batch converter, the
+// texture export, import and list commands, the batch converter, the
 // templates windows. Until then they do nothing.
 
 #include <QMenu>
@@ -14,17 +14,6 @@
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
-
-void Twnd_tessary::btn_imgpanlClick() {
-  imgpanel->setVisible(btn_imgpanl->isChecked());
-  Splitter2->setVisible(btn_imgpanl->isChecked());
-}
-
-void Twnd_tessary::ToggleIMGEditor1Click() {
-  btn_imgpanl->setChecked(!btn_imgpanl->isChecked());
-  btn_imgpanlClick();
-  ToggleIMGEditor1->setChecked(btn_imgpanl->isChecked());
-}
 
 void Twnd_tessary::DXTdll1Click() {
   const char* text = nullptr;
@@ -60,9 +49,6 @@ void Twnd_tessary::btn_export1Click() {}
 void Twnd_tessary::btn_flipClick() {}
 void Twnd_tessary::btn_upClick() {}
 void Twnd_tessary::btn_downClick() {}
-void Twnd_tessary::btn_openimgClick() {}
-void Twnd_tessary::OpenImgFile(const std::string&) {}
-void Twnd_tessary::btn_imgactionsClick() {}
 void Twnd_tessary::Zyn_dragdrop1filesdropped(int, const QStringList&) {}
 
 }  // namespace tessary

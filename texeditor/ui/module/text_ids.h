@@ -26,7 +26,18 @@
   /* The image properties and new image commands. */                                     \
   X(TextImageLimit, 1300,                                                                  \
     "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
-  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.")
+  X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.") \
+  /* The IMG archive panel. */                                                           \
+  X(TextReplaceFocused, 1400,                                                              \
+    "This option cannot work with multiple files selected, it will replace the file that has focus (dotted frame)") \
+  X(TextNoSuchFile, 1401, "lol no such file :P")                                           \
+  X(TextRenameCaption, 1402, "Rename file")                                                \
+  X(TextRenamePrompt, 1403, "New name:")                                                   \
+  X(TextExportFolderHint, 1404, "just select folder where you want to extract")            \
+  X(TextImgEntryGone, 1405,                                                                \
+    "The archive entry this dictionary was taken from has been deleted, so it cannot be saved back into the " \
+    "archive. Save it to a file of its own with Save as.")                                 \
+  X(TextNotExported, 1406, "These entries were not exported, as their names cannot be file names inside a folder: %s")
 
 namespace tessary {
 
