@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -94,6 +95,12 @@ TEST_F(PanelTest, EitherFileOpensTheArchiveAndBothBecomeWritable) {
     openImg(path(c.chosen));
     EXPECT_EQ(names(), QStringList({"road.txd", "lodroad.dff", "LODCAR.TXD", "car.col"}));
     EXPECT_TRUE(find<QToolButton>("btn_imgactions")->isEnabled());
+    // "Action" pops the actions up below itself.
+    click("btn_imgactions");
+    QMenu* actions = find<QMenu>("imgactionmenu");
+    EXPECT_TRUE(actions->isVisible());
+    EXPECT_EQ(actions->pos(), find<QToolButton>("btn_imgactions")->mapToGlobal(QPoint(0, 23)));
+    actions->hide();
     for (const char* f : {"gta3.dir", "gta3.img"}) {
       if (fs::exists(path(f))) {
         EXPECT_NE(fs::status(path(f)).permissions() & fs::perms::owner_write, fs::perms::none) << f;
