@@ -2,13 +2,15 @@
 // reach: 500 textures (DXT1, DXT3 and 32-bit, 64 x 64 to 1024 x 1024, every
 // fourth with its mip levels, about 60 MB). Measures the open up to the
 // first painted list against the libraries alone reading the same texture
-// natives from the same file, the save against writing the same bytes, and
-// painting one screen of thumbnails of 1024 x 1024 textures.
+// natives from the same file, the save against writing the same bytes (and
+// the dictionary writer alone, without the window), and painting one screen
+// of thumbnails of 1024 x 1024 textures.
 
 #include <QApplication>
 #include <QListWidget>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -138,12 +140,17 @@ void BM_OpenUntilListPainted(benchmark::State& state) {
 }
 
 // The floor: the file read whole and its natives read one by one with the
-// texture-native reader.
+// texture-native reader. As in the window, the textures of the previous read
+// are freed after the new file is in memory and before its natives are read,
+// so both reuse the memory the same way (freeing them at the end of each
+// round instead lets the allocator give the pages back, and the next round
+// pays for every page anew, which is not what the window does).
 void BM_LibraryReadsNatives(benchmark::State& state) {
+  std::vector<std::unique_ptr<txd::Ttxdimagepack>> textures;
   for (auto _ : state) {
     stream::MemoryStream s(stream::readFile(bigDictionary()));
     s.seek(16);
-    std::vector<std::unique_ptr<txd::Ttxdimagepack>> textures;
+    textures.clear();
     for (int i = 0; i < kTextures; ++i) {
       textures.push_back(std::make_unique<txd::Ttxdimagepack>());
       txd::readtexturenative(*textures.back(), s);
@@ -161,6 +168,13 @@ void BM_SaveFromWindow(benchmark::State& state) {
   Window& w = window();
   if (w.w.imagecount() != kTextures) w.w.OpenTxdFile(bigDictionary(), false);
   for (auto _ : state) w.w.SaveTxdFile(saveTarget());
+}
+
+// The dictionary writer alone, without the window and its progress.
+void BM_LibrarySaves(benchmark::State& state) {
+  Window& w = window();
+  if (w.w.imagecount() != kTextures) w.w.OpenTxdFile(bigDictionary(), false);
+  for (auto _ : state) txd::savetxdfile(saveTarget(), w.w.images(), txd::kVersionSanAndreas);
 }
 
 void BM_WriteSameBytes(benchmark::State& state) {
@@ -196,6 +210,7 @@ void BM_PaintThumbnailsRendered(benchmark::State& state) { paintScreen(state, tr
 UI_BENCH(BM_OpenUntilListPainted);
 UI_BENCH(BM_LibraryReadsNatives);
 UI_BENCH(BM_SaveFromWindow);
+UI_BENCH(BM_LibrarySaves);
 UI_BENCH(BM_WriteSameBytes);
 UI_BENCH(BM_PaintThumbnailsCached);
 UI_BENCH(BM_PaintThumbnailsRendered);
@@ -203,6 +218,13 @@ UI_BENCH(BM_PaintThumbnailsRendered);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Freed memory stays with the allocator for the next round. Without this,
+  // whether glibc hands freed pages back to the system depends on what else
+  // lies at the top of its heap: the window's list items keep the heap from
+  // shrinking, a bare library loop lets it shrink every round, and the floor
+  // would then pay for every fresh page the window does not.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -54,6 +54,7 @@ Twnd_progress::~Twnd_progress() {
 void Twnd_progress::Start(int max, const QString& label) {
   ProgressBar1->setRange(0, std::max(0, max));
   ProgressBar1->setValue(0);
+  painted_.invalidate();
   Label1->setText(label);
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
   show();
@@ -62,7 +63,15 @@ void Twnd_progress::Start(int max, const QString& label) {
 
 void Twnd_progress::SetPosition(int position) {
   ProgressBar1->setValue(position);
-  ProgressBar1->repaint();
+  // The bar is painted at once, as the event loop may not run before the
+  // next step; but a screen shows no more than about 60 pictures a second,
+  // so steps in between only set the value, and the last step is always
+  // painted.
+  constexpr qint64 kFrameMs = 16;
+  if (position >= ProgressBar1->maximum() || !painted_.isValid() || painted_.elapsed() >= kFrameMs) {
+    ProgressBar1->repaint();
+    painted_.start();
+  }
 }
 
 void Twnd_progress::SetLabel(const QString& label) { Label1->setText(label); }

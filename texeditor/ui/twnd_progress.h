@@ -3,6 +3,7 @@
 // compress all) show without blocking while the main window waits. It has no
 // logic of its own; its users set the bar and the label and hide it again.
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -26,6 +27,8 @@ class Twnd_progress : public QWidget {
   QProgressBar* ProgressBar1;
   QLabel* Label1;
   QLabel* Image1;
+  // Since the bar was last painted.
+  QElapsedTimer painted_;
 };
 
 // The program's progress window, while one exists.

@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include "platform/widgets/action_icons.h"
+#include "platform/widgets/event_pump.h"
 #include "platform/widgets/file_dialog_component.h"
 #include "platform/widgets/guarded.h"
 #include "platform/widgets/splitter.h"
@@ -83,7 +84,7 @@ Twnd_tessary::Twnd_tessary(QStringList arguments, QWidget* parent)
   ConnectEvents();
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
   // Long operations let pending window messages run between textures.
-  txd::processmessages = [] { QCoreApplication::processEvents(); };
+  txd::processmessages = [] { widgets::processPendingEvents(); };
   widgets::guarded([&] { FormCreate(); });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/scope/scope_exit.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
+#include "platform/widgets/event_pump.h"
 #include "platform/widgets/file_dialog_component.h"
 #include "platform/widgets/guarded.h"
 #include "texeditor/txd/paths.h"
@@ -99,7 +100,7 @@ bool Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
       read = txd::readtxdtextures(file, frame, [&](int i, std::size_t position) {
         TxdList->addItem(QString::number(position));
         if (progress) progress->SetPosition(i);
-        QApplication::processEvents();
+        widgets::processPendingEvents();
       });
     } catch (...) {
       read.error = std::current_exception();
@@ -159,7 +160,7 @@ bool Twnd_tessary::SaveTxdFile(const std::string& path) {
     // dictionary stays marked changed.
     txd::savetxdfile(path, images_, txd::rwversion, [&](int i) {
       if (progress) progress->SetPosition(i);
-      QApplication::processEvents();
+      widgets::processPendingEvents();
     });
   }
   // The dictionary goes back into the archive entry it was taken from; the
