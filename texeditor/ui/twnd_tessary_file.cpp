@@ -165,7 +165,10 @@ bool Twnd_tessary::SaveTxdFile(const std::string& path) {
   }
   // The dictionary goes back into the archive entry it was taken from; the
   // changes count as saved only once it is there.
-  if (openedfromimg_) TImgCalls().replaceFile(imgindex_, path);
+  if (openedfromimg_) {
+    TImgCalls().replaceFile(imgindex_, path);
+    ListBox1->viewport()->update();  // its new size
+  }
   filechanged_ = false;
   txdcomplete_ = true;
   txdpath_ = path;
