@@ -183,6 +183,12 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost {
   void btn_imgactionsClick();
   void Zyn_dragdrop1filesdropped(int numitems, const QStringList& list);
 
+  // --- Texture list commands ---
+  // The selected texture and its neighbour `step` rows on (-1 the one before,
+  // 1 the one after) exchange places, and the selection follows the texture.
+  // Nothing happens at the end of the list.
+  void MoveSelected(int step);
+
   // --- IMG archive panel: show/hide, open, list, search, entry actions ---
   void ConnectImgPanel();
   // True while an archive is open, so that the actions have entries to work on.

@@ -31,12 +31,7 @@ void Twnd_tessary::PNG1Click() {}
 void Twnd_tessary::Exportalltexturestobmps1Click() {}
 void Twnd_tessary::Exportalltexturestotga1Click() {}
 void Twnd_tessary::Exportalltexturestopngimages1Click() {}
-void Twnd_tessary::Decompressallimages1Click() {}
-void Twnd_tessary::Compressallimages1Click() {}
-void Twnd_tessary::renamealphastobeZmodelercompatible1Click() {}
 void Twnd_tessary::btn_propertiesClick() { ShowImageProperties(*wnd_txdproperties, *this); }
-void Twnd_tessary::btn_deleteClick() {}
-void Twnd_tessary::btn_duplicateClick() {}
 void Twnd_tessary::Insertimagefromtemplate1Click() {}
 void Twnd_tessary::Addtotemplates1Click() {}
 void Twnd_tessary::Edittemplates1Click() {}
@@ -46,9 +41,6 @@ void Twnd_tessary::About1Click() {
 }
 void Twnd_tessary::btn_import1Click() {}
 void Twnd_tessary::btn_export1Click() {}
-void Twnd_tessary::btn_flipClick() {}
-void Twnd_tessary::btn_upClick() {}
-void Twnd_tessary::btn_downClick() {}
 void Twnd_tessary::Zyn_dragdrop1filesdropped(int, const QStringList&) {}
 
 }  // namespace tessary

@@ -27,6 +27,11 @@
   X(TextImageLimit, 1300,                                                                  \
     "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
   X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.") \
+  /* The texture list commands. */                                                       \
+  X(TextOnlyImage, 1150, "you can't delete the only image!")                              \
+  X(TextCompressingImages, 1151, "Compressing images...")                                 \
+  X(TextCompressFailed, 1152,                                                              \
+    "The texture \"%s\" could not be compressed and was left as it was; the textures after it were not compressed.") \
   /* The IMG archive panel. */                                                           \
   X(TextReplaceFocused, 1400,                                                              \
     "This option cannot work with multiple files selected, it will replace the file that has focus (dotted frame)") \

@@ -1,20 +1,10 @@
 #include "texeditor/ui/props/image_properties_command.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "platform/dialogs/dialogs.h"
-#include "platform/texts/texts.h"
-#include "texeditor/imageio/image_export.h"
-#include "texeditor/imageio/image_import.h"
-#include "texeditor/imaging/temp_dir.h"
+#include "texeditor/imageio/recompress.h"
 #include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
@@ -22,28 +12,6 @@
 
 namespace tessary {
 namespace {
-
-// The TGA file of one recompression: created empty with a fresh name in the
-// user's private temporary folder (so neither another user nor a second
-// running copy can read or replace it), removed when the step ends.
-class TempTgaFile {
- public:
-  TempTgaFile() {
-    std::string name = imaging::gettempdir() + "tessary-XXXXXX.tga";
-    const int fd = ::mkstemps(name.data(), 4);
-    if (fd < 0) texts::raise(texts::FileCreateError, {name, std::strerror(errno)});
-    ::close(fd);
-    path = name;
-  }
-  ~TempTgaFile() {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
-  TempTgaFile(const TempTgaFile&) = delete;
-  TempTgaFile& operator=(const TempTgaFile&) = delete;
-
-  std::string path;
-};
 
 // Everything the properties may change of a texture, to put back when the
 // recompression fails.
@@ -83,21 +51,6 @@ class SavedTexture {
   const std::size_t position_;
 };
 
-// Writes the texture's current pixels (colour and alpha) to a TGA file and
-// reads them back as a 32-bit picture, which the import compresses into the
-// texture's kind. False when the import refused the file.
-bool Recompress(txd::Ttxdimagepack& texture) {
-  TempTgaFile file;
-  imageio::exporttga(texture, file.path);
-  texture.bitmap.setPixelFormat(bitmap::PixelFormat::Bit32);
-  // A refusal of the import leaves no compressed data behind, which tells
-  // it apart from a success.
-  texture.dxtdata.data().clear();
-  texture.dxtdata.seek(0);
-  imageio::importtga(texture, file.path);
-  return texture.dxtdata.size() != 0;
-}
-
 }  // namespace
 
 TxdPropertiesChoice propertieschoice(const Twnd_txdproperties& window) {
@@ -116,7 +69,7 @@ bool applytxdproperties(txd::Ttxdimagepack& texture, const TxdPropertiesChoice& 
   // are written uncompressed.
   if (!changed || choice.kind == 0) return true;
   try {
-    if (Recompress(texture)) return true;
+    if (imageio::recompress(texture, choice.kind)) return true;
   } catch (...) {
     before.restore(texture);
     throw;

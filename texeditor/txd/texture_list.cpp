@@ -1,0 +1,46 @@
+#include "texeditor/txd/texture_list.h"
+
+#include <utility>
+
+#include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/txd_file.h"
+
+namespace txd {
+
+std::unique_ptr<Ttxdimagepack> copytexture(const Ttxdimagepack& source) {
+  stream::MemoryStream native;
+  writetexturenative(source, native, 0);
+  native.seek(0);
+  auto copy = std::make_unique<Ttxdimagepack>();
+  readtexturenative(*copy, native);
+  return copy;
+}
+
+void deletetexture(TextureList& textures, std::size_t index) {
+  textures.erase(textures.begin() + static_cast<std::ptrdiff_t>(index));
+  for (std::size_t i = index; i < textures.size(); ++i) textures[i] = copytexture(*textures[i]);
+}
+
+bool duplicatetexture(TextureList& textures, std::size_t index) {
+  if (textures.size() >= static_cast<std::size_t>(kMaxTextures)) return false;
+  textures.push_back(copytexture(*textures[index]));
+  return true;
+}
+
+void exchangetextures(TextureList& textures, std::size_t a, std::size_t b) {
+  std::unique_ptr<Ttxdimagepack> toB = copytexture(*textures[a]);
+  std::unique_ptr<Ttxdimagepack> toA = copytexture(*textures[b]);
+  textures[a] = std::move(toA);
+  textures[b] = std::move(toB);
+}
+
+void decompressall(TextureList& textures) {
+  for (auto& texture : textures) texture->dxt = 0;
+}
+
+void renamealphas(TextureList& textures) {
+  for (auto& texture : textures)
+    if (texture->hasalpha == 1) texture->alphaname = makealphaname(texture->texturename);
+}
+
+}  // namespace txd
