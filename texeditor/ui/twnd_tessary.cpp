@@ -34,6 +34,7 @@
 #include "texeditor/ui/controls/align_speed_button.h"
 #include "texeditor/ui/controls/zyn_dragdrop.h"
 #include "texeditor/ui/controls/zyn_edit.h"
+#include "texeditor/ui/imgpanel/img_entry_list.h"
 #include "texeditor/ui/picture_panel.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/program_pictures.h"
@@ -192,10 +193,8 @@ void Twnd_tessary::CreateImgPanel(QWidget* parent) {
   }
   bar->addStretch(1);
   btn_imgactions->setEnabled(false);
-  ListBox1 = new QListWidget(imgpanel);
+  ListBox1 = new TImgEntryList(imgpanel);
   ListBox1->setObjectName("ListBox1");
-  ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  ListBox1->setUniformItemSizes(true);
   inp_find = new controls::TZyn_edit(imgpanel);
   inp_find->setObjectName("inp_find");
   inp_find->setFixedHeight(21);
@@ -467,6 +466,7 @@ void Twnd_tessary::ConnectEvents() {
   click(BitBtn1, &W::BitBtn1Click);
   click(btn_openimg, &W::btn_openimgClick);
   click(btn_imgactions, &W::btn_imgactionsClick);
+  ConnectImgPanel();
 
   widgets::connectGuarded(TxdList, &QListWidget::itemSelectionChanged, this, &W::TxdListClick);
   widgets::connectGuarded(TxdList, &QListWidget::itemDoubleClicked, this, &W::btn_propertiesClick);

@@ -228,6 +228,19 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   // --- DFF check and templates ---
   Twnd_dffcheck* wnd_dffcheck;
   Twnd_templates* wnd_templates;
+  // --- IMG archive panel: show/hide, open, list, search, entry actions ---
+  void ConnectImgPanel();
+  // True while an archive is open, so that the actions have entries to work on.
+  bool imgopen() const;
+  void ListNames();
+  void inp_findChange();
+  void ListBox1Click();
+  void Import1Click();
+  void Export1Click();
+  void Add1Click();
+  void Delete1Click();
+  void Rename1Click();
+  void addimgfile(const std::string& path);
 
   // --- State ---
   std::vector<std::unique_ptr<txd::Ttxdimagepack>> images_;
@@ -246,6 +259,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   int itemheight_ = 48;
   QStringList arguments_;
   TThumbnailCache thumbnails_;
+  // The archive entry the dictionary was taken from has been deleted: the
+  // dictionary has no entry to go back into.
+  bool imgentrygone_ = false;
 
   // The batch converter (a Twnd_convert), made on first use.
   std::unique_ptr<QWidget> wnd_convert;

@@ -1,6 +1,5 @@
-// Commands of the window whose work other parts of the program bring: the
-// IMG archive panel, the batch converter, the templates windows. Until then
-// they do nothing.
+// The window's commands that stand on their own: the about boxes and the
+// archive panel's show and hide.
 
 #include <QMenu>
 #include <QToolButton>
@@ -15,17 +14,6 @@
 
 namespace tessary {
 
-void Twnd_tessary::btn_imgpanlClick() {
-  imgpanel->setVisible(btn_imgpanl->isChecked());
-  Splitter2->setVisible(btn_imgpanl->isChecked());
-}
-
-void Twnd_tessary::ToggleIMGEditor1Click() {
-  btn_imgpanl->setChecked(!btn_imgpanl->isChecked());
-  btn_imgpanlClick();
-  ToggleIMGEditor1->setChecked(btn_imgpanl->isChecked());
-}
-
 void Twnd_tessary::DXTdll1Click() {
   const char* text = nullptr;
   dxt::about(&text, 0);
@@ -38,8 +26,5 @@ void Twnd_tessary::About1Click() {
   // The About window is created at start-up as a child of this window.
   if (auto* about = findChild<Twnd_vorn_about*>()) showTessaryAbout(*about);
 }
-void Twnd_tessary::btn_openimgClick() {}
-void Twnd_tessary::OpenImgFile(const std::string&) {}
-void Twnd_tessary::btn_imgactionsClick() {}
 
 }  // namespace tessary

@@ -18,6 +18,7 @@
 #include "texeditor/txd/paths.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_file.h"
+#include "texeditor/ui/imgpanel/img_calls.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/twnd_progress.h"
@@ -61,6 +62,7 @@ bool Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
   txdopenedsinceimg_ = true;
   openedfromimg_ = fromimg;
   imgindex_ = ListBox1->currentRow();
+  imgentrygone_ = false;
   filechanged_ = false;
   txd::abortload = false;
   busy_ = true;
@@ -127,6 +129,10 @@ bool Twnd_tessary::SaveTxdFile(const std::string& path) {
     dialogs::current().info(ResString(TextImgReopened));
     return false;
   }
+  if (openedfromimg_ && imgentrygone_) {
+    dialogs::current().info(ResString(TextImgEntryGone));
+    return false;
+  }
   busy_ = true;
   const scope::ScopeExit notbusy([&] {
     busy_ = false;
@@ -148,6 +154,12 @@ bool Twnd_tessary::SaveTxdFile(const std::string& path) {
       if (progress) progress->SetPosition(i);
       widgets::processPendingEvents();
     });
+  }
+  // The dictionary goes back into the archive entry it was taken from; the
+  // changes count as saved only once it is there.
+  if (openedfromimg_) {
+    TImgCalls().replaceFile(imgindex_, path);
+    ListBox1->viewport()->update();  // its new size
   }
   filechanged_ = false;
   txdcomplete_ = true;

@@ -56,7 +56,18 @@
   X(TextTemplateRenamePrompt, 1504, "enter the new name for this template:")               \
   X(TextTemplateAddFailed, 1505,                                                           \
     "cannot add the image to templates, possible case: invalid filename, please remove any of these " \
-    "characters from the image name:\n\\ / : * ? < > |")
+    "characters from the image name:\n\\ / : * ? < > |") \
+  /* The IMG archive panel. */                                                           \
+  X(TextReplaceFocused, 1400,                                                              \
+    "This option cannot work with multiple files selected, it will replace the file that has focus (dotted frame)") \
+  X(TextNoSuchFile, 1401, "lol no such file :P")                                           \
+  X(TextRenameCaption, 1402, "Rename file")                                                \
+  X(TextRenamePrompt, 1403, "New name:")                                                   \
+  X(TextExportFolderHint, 1404, "just select folder where you want to extract")            \
+  X(TextImgEntryGone, 1405,                                                                \
+    "The archive entry this dictionary was taken from has been deleted, so it cannot be saved back into the " \
+    "archive. Save it to a file of its own with Save as.")                                 \
+  X(TextNotExported, 1406, "These entries were not exported, as their names cannot be file names inside a folder: %s")
 
 namespace tessary {
 
