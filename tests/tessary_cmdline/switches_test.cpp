@@ -198,8 +198,11 @@ TEST_F(SwitchRun, BuildAtTheLimitAddsNothingMoreSaysSoAndWritesNothing) {
 }
 
 TEST_F(SwitchRun, CompressThenExtractGivesPicturesCloseToTheOriginals) {
+  // Within each 4 x 4 block the colours lie on one line, which DXT1 keeps
+  // closely; the two block rows differ, so a picture upside down shows.
   auto colour = [](int x, int y) {
-    return 0xFF000000u | static_cast<std::uint32_t>(x * 32) << 16 | static_cast<std::uint32_t>(y * 32) << 8 | 0x40u;
+    return 0xFF000000u | static_cast<std::uint32_t>(x * 32) << 16 | static_cast<std::uint32_t>(32 + (y / 4) * 128) << 8 |
+           0x40u;
   };
   txdtest::Native n = native32("grad", 8, 8, false, 0);
   for (int y = 0; y < 8; ++y)

@@ -1,5 +1,5 @@
-// The window's commands that stand on their own: the about boxes and the
-// archive panel's show and hide.
+// The window's commands that are one call each: the About windows of the
+// program and of the DXT library, and the new and properties dialogs.
 
 #include <QMenu>
 #include <QToolButton>
