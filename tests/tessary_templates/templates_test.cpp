@@ -227,7 +227,7 @@ TEST_F(Templates, RenameDeleteAndAVanishedFile) {
     // cell is painted.
     fs::remove(window().templatepath(0));
     cells().viewport()->repaint();
-    QApplication::processEvents();
+    for (int turn = 0; turn < 10 && cells().count() != 0; ++turn) QApplication::processEvents();
     EXPECT_EQ(cells().count(), 0);
     EXPECT_EQ(cells().currentRow(), -1);
     // With nothing selected the buttons do nothing.

@@ -46,6 +46,10 @@ Twnd_templates::Twnd_templates(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Twnd_templates"));
+  relist_ = new QTimer(this);
+  relist_->setSingleShot(true);
+  relist_->setInterval(0);
+  connect(relist_, &QTimer::timeout, this, [this] { FormShow(); });
   resize(490, 292);
   QFont face(QStringLiteral("Tahoma"));
   face.setPixelSize(11);
@@ -120,7 +124,7 @@ std::string Twnd_templates::templatepath(int row) const {
 }
 
 void Twnd_templates::FormShow() {
-  listqueued_ = false;
+  relist_->stop();
   std::vector<std::string> names;
   txd::listfiles(folder_, "*.template", names);
   QStringList lines;
@@ -135,9 +139,10 @@ void Twnd_templates::FormShow() {
 }
 
 void Twnd_templates::ListLater() {
-  if (listqueued_) return;
-  listqueued_ = true;
-  QTimer::singleShot(0, this, [this] { FormShow(); });
+  // A timer of the window's own: requests while one is pending come to one
+  // listing, and it runs also when the request is made inside a posted event
+  // that a nested event loop is handling.
+  relist_->start();
 }
 
 void Twnd_templates::showEvent(QShowEvent* event) {

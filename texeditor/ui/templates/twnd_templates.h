@@ -10,6 +10,7 @@
 
 class QFrame;
 class QListWidget;
+class QTimer;
 
 namespace controls {
 class TAlignSpeedButton;
@@ -59,7 +60,8 @@ class Twnd_templates : public QDialog {
   void btn_renameClick();
 
   std::string folder_;
-  bool listqueued_ = false;
+  // Lists the folder again once pending events have run.
+  QTimer* relist_;
   bool placed_ = false;
   QListWidget* ListBox1;
   QFrame* Panel1;
