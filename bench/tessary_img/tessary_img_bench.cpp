@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,24 +18,15 @@
 #include "bench/dxt/median_reporter.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
-#include "tests/support/scripted_dialogs.h"
+#include "bench/tessary_ui/window_bench.h"
 #include "texeditor/archive/img_library.h"
-#include "texeditor/ui/twnd_progress.h"
-#include "texeditor/ui/twnd_tessary.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kEntries = 16000;
 
-const fs::path& folder() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("bench_tessary_img-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
+const fs::path& folder() { return benchtools::runFolder("bench_tessary_img"); }
 
 // One sector per entry, after the directory.
 const std::string& bigArchive() {
@@ -60,35 +50,15 @@ const std::string& bigArchive() {
   return path;
 }
 
-struct Window {
-  dialogs::ScriptedDialogs dialogs;
-  dialogs::ScriptedDialogs::Installed installed{dialogs};
-  tessary::Twnd_tessary w;
-  tessary::Twnd_progress progress;
-  Window() {
-    w.resize(1000, 900);
-    w.show();
-    QApplication::processEvents();
-  }
-  QListWidget* list() { return w.findChild<QListWidget*>("ListBox1"); }
+// The main window with its archive panel.
+struct Window : benchtools::TessaryWindow {
+  QListWidget* entries() { return w.findChild<QListWidget*>("ListBox1"); }
   QLineEdit* search() { return w.findChild<QLineEdit*>("inp_find"); }
-  void open();
+  void open() {
+    dialogs.answerOpen(std::vector<std::string>{bigArchive()});
+    w.findChild<QToolButton*>("btn_openimg")->click();
+  }
 };
-
-// GCC 12 sees the queued answer's optional as maybe uninitialized once the
-// queue's push is inlined here (a known false positive of its variant
-// moves); the tests queue the same answer without it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-void Window::open() {
-  dialogs.answerOpen(std::vector<std::string>{bigArchive()});
-  w.findChild<QToolButton*>("btn_openimg")->click();
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 std::unique_ptr<Window> theWindow;
 Window& window() {
@@ -101,8 +71,8 @@ void BM_OpenArchiveUntilListPainted(benchmark::State& state) {
   w.search()->clear();
   for (auto _ : state) {
     w.open();
-    w.list()->viewport()->repaint();
-    if (w.list()->count() != kEntries) state.SkipWithError("incomplete");
+    w.entries()->viewport()->repaint();
+    if (w.entries()->count() != kEntries) state.SkipWithError("incomplete");
   }
 }
 
@@ -128,7 +98,7 @@ void key(QWidget* target, int code, const QString& text) {
 // ten entries hold: every keystroke searches nearly all 16,000 names.
 void BM_SearchKeystroke(benchmark::State& state) {
   Window& w = window();
-  if (w.list()->count() != kEntries) w.open();
+  if (w.entries()->count() != kEntries) w.open();
   w.search()->setText("ntry2599");
   bool typed = false;
   for (auto _ : state) {
@@ -136,7 +106,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     else key(w.search(), Qt::Key_9, QStringLiteral("9"));
     typed = !typed;
   }
-  if (w.list()->currentRow() < kEntries - 10) state.SkipWithError("search did not find the last entries");
+  if (w.entries()->currentRow() < kEntries - 10) state.SkipWithError("search did not find the last entries");
 }
 
 #define IMG_BENCH(name) \

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QToolButton>
 #include <QUrl>
@@ -93,12 +94,23 @@ TEST_F(DropTest, AModelFirstIsFlippedOnceAndTheOtherFilesAreIgnored) {
 
 TEST_F(DropTest, AnArchiveFirstGoesToTheArchivePanelAndNothingElseIsImported) {
   tessary::Twnd_tessary& w = opened();
-  const Bytes archive = {'V', 'E', 'R', '2', 0, 0, 0, 0};
+  // A VER2 archive of one entry: its directory (count, then offset and size
+  // in 2048-byte sectors and a 24-byte name) and one sector of data.
+  Bytes archive = {'V', 'E', 'R', '2', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  const std::string name = "stone.txd";
+  archive.insert(archive.end(), name.begin(), name.end());
+  archive.resize(2 * 2048, 0);
   const std::string img = write("gta3.IMG", archive);
   const std::string picture = write("stone.tga", tga32(4, 4, 0xFF00FF00u));
   drop({img, picture});
   EXPECT_EQ(w.imagecount(), 2);
   EXPECT_EQ(bytesOf(img), archive);
+  // The panel shows the archive's entry.
+  auto* entries = w.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+  ASSERT_NE(entries, nullptr);
+  ASSERT_EQ(entries->count(), 1);
+  EXPECT_EQ(entries->item(0)->text(), QString::fromStdString(name));
+  EXPECT_TRUE(w.findChild<QWidget*>(QStringLiteral("imgpanel"))->isVisibleTo(&w));
 }
 
 TEST_F(DropTest, PicturesGoIntoTexturesOfTheirNameInAnyCaseOthersAreAppended) {
