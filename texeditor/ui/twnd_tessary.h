@@ -225,9 +225,6 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   txd::Ttxdimagepack* SelectedTexture();
   void ExportSelected(ImageFileKind kind);
   void ExportAll(ImageFileKind kind);
-  // --- DFF check and templates ---
-  Twnd_dffcheck* wnd_dffcheck;
-  Twnd_templates* wnd_templates;
   // --- IMG archive panel: show/hide, open, list, search, entry actions ---
   void ConnectImgPanel();
   // True while an archive is open, so that the actions have entries to work on.
@@ -272,6 +269,8 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   // --- Components ---
   Twnd_txdproperties* wnd_txdproperties;
   Twnd_newimage* wnd_newimage;
+  Twnd_dffcheck* wnd_dffcheck;
+  Twnd_templates* wnd_templates;
   QMenuBar* MainMenu1;
   QWidget* imgpanel;
   TPicturePanel* Panel5;
