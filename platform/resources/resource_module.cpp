@@ -1,6 +1,7 @@
 #include "platform/resources/resource_module.h"
 
 #include <charconv>
+#include <utility>
 
 #include "platform/texts/texts.h"
 
@@ -144,6 +145,12 @@ void installTextProvider() {
     if (auto m = current()) return m->string(id);
     return std::nullopt;
   });
+}
+
+void installProgramModule(std::shared_ptr<const Module> module) {
+  setProgramModule(module);
+  if (!current()) setCurrent(std::move(module));
+  installTextProvider();
 }
 
 }  // namespace resources

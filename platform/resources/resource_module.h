@@ -74,4 +74,9 @@ std::string text(int id);
 // module, falling back to their built-in English texts.
 void installTextProvider();
 
+// Everything a program does once with its own compiled-in module: it becomes
+// the program module, current unless another is already, and the source of
+// the library error texts.
+void installProgramModule(std::shared_ptr<const Module> module);
+
 }  // namespace resources

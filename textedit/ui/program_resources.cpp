@@ -20,9 +20,7 @@ void InstallProgramResources() {
   static bool done = false;
   if (done) return;
   done = true;
-  resources::setProgramModule(ProgramModule());
-  if (!resources::current()) resources::setCurrent(ProgramModule());
-  resources::installTextProvider();
+  resources::installProgramModule(ProgramModule());
   // A menu item or tool button with a caption of its own.
   resources::registerProperty("caption", [](QObject* o, const QString& v) {
     auto* link = qobject_cast<widgets::TActionLink*>(o);

@@ -19,9 +19,7 @@ void InstallProgramResources() {
   static bool done = false;
   if (done) return;
   done = true;
-  resources::setProgramModule(ProgramModule());
-  if (!resources::current()) resources::setCurrent(ProgramModule());
-  resources::installTextProvider();
+  resources::installProgramModule(ProgramModule());
 }
 
 QString ResText(int id) { return QString::fromStdString(resources::text(id)); }
