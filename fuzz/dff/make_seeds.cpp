@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/dff/dff_builder.h"
+#include "tests/texeditor/dff/dff_builder.h"
 
 using namespace dfftest;
 

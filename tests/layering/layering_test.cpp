@@ -65,7 +65,7 @@ TEST(Layering, Rules) {
       {"apps/tessary/main.cpp", "texeditor/ui/main_window.h", true},
       {"apps/gxtdump/main.cpp", "apps/quilletedit/main.h", false},
       {"apps/newtool/main.cpp", "platform/texts/texts.h", false},
-      {"tests/txd/paths_test.cpp", "QString", true},
+      {"tests/texeditor/txd/paths_test.cpp", "QString", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(!layering::brokenRule(c.file, c.header).has_value(), c.allowed) << c.file << " -> " << c.header;
@@ -74,7 +74,7 @@ TEST(Layering, Rules) {
 // Every #include line of the shipped sources, checked against the rules; a
 // failure names the file, the line and the rule.
 TEST(Layering, SourceTreeKeepsTheLayers) {
-  const fs::path root = fs::path(TEST_SOURCE_DIR).parent_path().parent_path();
+  const fs::path root = fs::path(SOURCE_ROOT_DIR);
   int files = 0;
   for (const char* top : {"platform", "textedit", "texeditor", "apps"}) {
     if (!fs::exists(root / top)) continue;

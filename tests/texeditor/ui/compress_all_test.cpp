@@ -1,0 +1,115 @@
+// Decompress all and compress all through the main window, and the saved
+// file read back.
+
+#include <QAction>
+#include <filesystem>
+
+#include "tests/support/failing_file_system.h"
+#include "tests/texeditor/ui/listcmds_fixture.h"
+#include "texeditor/imaging/temp_dir.h"
+
+namespace listcmds_test {
+namespace {
+
+using bitmap::PixelFormat;
+
+// The files the compression leaves in the temporary folder.
+std::vector<std::string> leftovers() {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(imaging::gettempdir(), ec))
+    if (e.path().extension() == ".tga") out.push_back(e.path().filename().string());
+  return out;
+}
+
+// B, G, R, A of pixel (x, y) of a 32-bit bitmap.
+std::array<int, 4> pixel(const bitmap::Bitmap& b, int x, int y) {
+  const std::uint8_t* p = b.scanLine(y) + 4 * x;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+class CompressTest : public ListTest {
+ protected:
+  tessary::Twnd_progress& progress() { return *progress_; }
+};
+
+TEST_F(CompressTest, DecompressAllStoresTheDecodedPixelsUncompressed) {
+  openDictionary({nativeDxt1("one", 8, 8, 3), tessary_test::nativeDxt3("two", 8, 4), nativeRows("plain", 4, 4, 7)});
+  std::vector<bitmap::Bitmap> before;
+  for (const auto& t : w_->images()) before.push_back(t->bitmap);
+  trigger("Decompressallimages1");
+  EXPECT_TRUE(w_->filechanged());
+  const txd::TxdTextures read = saveAndRead();
+  ASSERT_EQ(read.textures.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.textures[i]->dxt, 0) << i;
+    EXPECT_EQ(read.textures[i]->bitmap.pixelFormat(), PixelFormat::Bit32) << i;
+    EXPECT_EQ(read.textures[i]->bitmap, before[i]) << i;
+  }
+  EXPECT_EQ(read.textures[1]->hasalpha, 1);
+}
+
+TEST_F(CompressTest, CompressAllMakesDxt1OfTexturesWithoutAlphaAndDxt3OfTexturesWithAlpha) {
+  openDictionary({native8("rock", 8, 8, 200, 100, 40),  // R, G, B
+                  native4444("leaf", 8, 8, 0x8F40),      // A 8, R F, G 4, B 0
+                  native32("wall", 8, 8, false, 0xFF336699), tessary_test::nativeDxt3("glass", 8, 8)});
+  trigger("Compressallimages1");
+  EXPECT_TRUE(w_->isEnabled());
+  EXPECT_FALSE(progress().isVisible());
+  EXPECT_TRUE(w_->filechanged());
+  EXPECT_TRUE(leftovers().empty());
+
+  const txd::TxdTextures read = saveAndRead();
+  ASSERT_EQ(read.textures.size(), 4u);
+  struct Expected {
+    std::uint8_t dxt;
+    std::uint8_t hasalpha;
+    std::array<int, 4> bgra;  // alpha only compared with alpha
+  };
+  const Expected expected[] = {
+      {1, 0, {40, 100, 200, 0}},
+      {3, 1, {0x00, 0x44, 0xFF, 0x88}},  // each nibble widened to its byte
+      {1, 0, {0x99, 0x66, 0x33, 0}},
+      {3, 1, {0, 0, 0, 0}},
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(read.textures[i]->texturename);
+    EXPECT_EQ(read.textures[i]->dxt, expected[i].dxt);
+    EXPECT_EQ(read.textures[i]->hasalpha, expected[i].hasalpha);
+    EXPECT_EQ(w_->images()[i]->bitmap.pixelFormat(), PixelFormat::Bit32);
+    const std::array<int, 4> p = pixel(read.textures[i]->bitmap, 5, 3);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], expected[i].bgra[c], 8) << c;
+    if (expected[i].hasalpha) {
+      EXPECT_NEAR(p[3], expected[i].bgra[3], 17);
+    }
+  }
+}
+
+TEST_F(CompressTest, ACompressionThatFailsLeavesTheTextureAndEndsTheCommand) {
+  openDictionary({native8("rock", 8, 8, 200, 100, 40), native32("wall", 8, 8, false, 0xFF336699)});
+  const bitmap::Bitmap before = w_->images()[0]->bitmap;
+  {
+    // The picture written out cannot be read back.
+    dialogs::InstalledOkDialogs boxes;
+    test_support::FailingFileSystem failing(test_support::FailingFileSystem::Call::Open, EIO, -1, ".tga");
+    trigger("Compressallimages1");
+    ASSERT_FALSE(boxes.messages().empty());
+    EXPECT_EQ(boxes.messages().back().kind, dialogs::Kind::Error);
+    EXPECT_NE(boxes.messages().back().text.find("\"rock\" could not be compressed"), std::string::npos)
+        << boxes.messages().back().text;
+  }
+  EXPECT_TRUE(w_->isEnabled());
+  EXPECT_FALSE(progress().isVisible());
+  EXPECT_TRUE(leftovers().empty());
+  // The failed texture as it was, the one after it not touched.
+  const txd::Ttxdimagepack& rock = *w_->images()[0];
+  EXPECT_EQ(rock.dxt, 0);
+  EXPECT_EQ(rock.bitmap, before);
+  EXPECT_EQ(w_->images()[1]->dxt, 0);
+  const txd::TxdTextures read = saveAndRead();
+  EXPECT_EQ(read.textures[0]->bitmap.pixelFormat(), PixelFormat::Bit8);
+  EXPECT_EQ(read.textures[0]->dxt, 0);
+}
+
+}  // namespace
+}  // namespace listcmds_test

@@ -1,0 +1,96 @@
+#include "tests/texeditor/ui/fixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QToolButton>
+#include <fstream>
+
+#include "platform/stream/file_io.h"
+#include "texeditor/txd/texture_native.h"
+
+namespace tessary_test {
+
+txdtest::Native native32(const std::string& name, int w, int h, bool alpha, std::uint32_t bgra) {
+  txdtest::Native n;
+  n.name = name;
+  if (alpha) n.setAlpha(name + "a");
+  n.raster = alpha ? 0x500 : 0x600;
+  n.alphaUsed = alpha ? 1 : 0;
+  n.width = static_cast<std::uint16_t>(w);
+  n.height = static_cast<std::uint16_t>(h);
+  n.depth = 32;
+  n.data.resize(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < n.data.size(); i += 4) stream::storeU32(n.data.data() + i, bgra);
+  return n;
+}
+
+txdtest::Native nativeDxt3(const std::string& name, int w, int h) {
+  txdtest::Native n;
+  n.platform = 9;
+  n.filter = 0x1101;
+  n.name = name;
+  n.raster = 0x300;
+  n.alphaUsed = 0x33545844;  // "DXT3"
+  n.width = static_cast<std::uint16_t>(w);
+  n.height = static_cast<std::uint16_t>(h);
+  n.depth = 16;
+  n.compression = 9;
+  n.data.assign(static_cast<std::size_t>(w) * h, 0);
+  return n;
+}
+
+void WindowTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  installed_ = std::make_unique<dialogs::ScriptedDialogs::Installed>(dialogs_);
+  txd::rwversion = txd::kVersionSanAndreas;
+  txd::showheaders = false;
+}
+
+void WindowTest::TearDown() {
+  progress_.reset();
+  w_.reset();
+  EXPECT_EQ(dialogs_.pending(), 0u) << "answers left unused";
+  EXPECT_TRUE(dialogs_.problems().empty()) << (dialogs_.problems().empty() ? "" : dialogs_.problems().front());
+  installed_.reset();
+  txd::showheaders = false;
+}
+
+tessary::Twnd_tessary& WindowTest::start(QStringList arguments) {
+  progress_.reset();
+  w_.reset();
+  w_ = std::make_unique<tessary::Twnd_tessary>(std::move(arguments));
+  progress_ = std::make_unique<tessary::Twnd_progress>();
+  w_->show();
+  QCoreApplication::processEvents();
+  return *w_;
+}
+
+std::string WindowTest::path(const std::string& fileName) const {
+  return (dir_.path() + "/" + QString::fromStdString(fileName)).toStdString();
+}
+
+std::string WindowTest::write(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+  const std::string p = path(fileName);
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                           static_cast<std::streamsize>(bytes.size()));
+  return p;
+}
+
+std::vector<std::uint8_t> WindowTest::bytesOf(const std::string& p) { return stream::readFile(p); }
+
+void WindowTest::trigger(const char* action) { find<QAction>(action)->trigger(); }
+
+void WindowTest::click(const char* button) { find<QToolButton>(button)->click(); }
+
+void WindowTest::openThroughMenu(const std::string& file, std::initializer_list<dialogs::Button> then) {
+  dialogs_.answerOpen(std::vector<std::string>{file});
+  for (dialogs::Button b : then) dialogs_.answer(b);
+  trigger("Open1");
+}
+
+bool WindowTest::closeWindow() {
+  w_->close();
+  return !w_->isVisible();
+}
+
+}  // namespace tessary_test

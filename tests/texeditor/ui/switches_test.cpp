@@ -1,0 +1,275 @@
+// The command-line switches, each run as a separate process of the program
+// on files made in the test: the files it writes, its exit status and what
+// it says on standard error.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "platform/stream/file_io.h"
+#include "tests/texeditor/dff/dff_builder.h"
+#include "tests/texeditor/ui/cmdline_files.h"
+#include "tests/texeditor/ui/fixture.h"
+#include "tests/texeditor/txd/dictionary_fixtures.h"
+#include "texeditor/txd/txd_file.h"
+
+namespace fs = std::filesystem;
+using namespace cmdline_test;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+};
+
+class SwitchRun : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  std::string path(const std::string& name) const { return (dir_.path() + "/" + QString::fromStdString(name)).toStdString(); }
+  std::string write(const std::string& name, const Bytes& bytes) {
+    const std::string p = path(name);
+    fs::create_directories(fs::path(p).parent_path());
+    stream::writeFileAtomic(p, bytes);
+    return p;
+  }
+
+  // Runs the program in the test's folder with these arguments.
+  Outcome run(const QStringList& arguments) {
+    QProcess p;
+    p.setWorkingDirectory(dir_.path());
+    p.start(QStringLiteral(TESSARY_PROGRAM), arguments);
+    Outcome r;
+    if (!p.waitForStarted()) return r;
+    // A run that waits for someone to answer never ends: the guard fails it.
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      r.err = "the program did not end";
+      return r;
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+  }
+
+  // Every file below the test's folder with its bytes.
+  std::map<std::string, Bytes> snapshot() const {
+    std::map<std::string, Bytes> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir_.path().toStdString()))
+      files[e.path().string()] = e.is_regular_file() ? stream::readFile(e.path().string()) : Bytes{};
+    return files;
+  }
+
+  QTemporaryDir dir_;
+};
+
+using tessary_test::native32;
+
+Bytes twoTextures(std::uint32_t version) {
+  return txdtest::dictionaryFile(version, 8, {native32("wall", 4, 4, true, 0x80102030), native32("Brick", 8, 4, false, 0xFF405060)});
+}
+
+TEST_F(SwitchRun, SetTargetSwitchesInAnyCaseAndSpelling) {
+  struct Case {
+    const char* sw;
+    std::uint32_t from, to;
+  };
+  const Case cases[] = {{"/SETTOVC", txd::kVersionSanAndreas, txd::kVersionGTAVC},
+                        {"/settovc", txd::kVersionGTA3, txd::kVersionGTAVC},
+                        {"--settosa", txd::kVersionGTAVC, txd::kVersionSanAndreas},
+                        {"/SetToSa", txd::kVersionGTA3, txd::kVersionSanAndreas}};
+  for (const Case& c : cases) {
+    const std::string file = write("cars.txd", twoTextures(c.from));
+    const Outcome r = run({c.sw, QString::fromStdString(file)});
+    EXPECT_EQ(r.status, 0) << c.sw << r.err;
+    EXPECT_EQ(versionOf(file), c.to) << c.sw;
+    const auto read = readDictionary(file);
+    ASSERT_EQ(read.size(), 2u) << c.sw;
+    EXPECT_EQ(read[1]->texturename, "Brick");
+    EXPECT_EQ(pixel(*read[1], 7, 3), 0xFF405060u);
+  }
+}
+
+TEST_F(SwitchRun, ExtractWritesOneTgaPerTextureIntoAFolderBesideTheDictionary) {
+  const std::string file = write("maps/cars.txd", twoTextures(txd::kVersionSanAndreas));
+  Outcome r = run({"--extract", QString::fromStdString(file)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const Bytes wall = stream::readFile(path("maps/cars/wall.tga"));
+  ASSERT_EQ(wall.size(), 18u + 4 * 4 * 4);
+  EXPECT_EQ(wall[2], 2);
+  EXPECT_EQ(wall[16], 32);
+  EXPECT_EQ(stream::loadU32(wall.data() + 18), 0x80102030u);
+  EXPECT_EQ(stream::readFile(path("maps/cars/Brick.tga")).size(), 18u + 8 * 4 * 4);
+  EXPECT_EQ(snapshot().size(), 5u);  // maps, cars.txd, cars, and the two pictures
+
+  // A name without a folder lies in the current folder.
+  write("here.txd", twoTextures(txd::kVersionGTA3));
+  r = run({"/EXTRACT", "here.txd"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(path("here/wall.tga")));
+  EXPECT_TRUE(fs::is_regular_file(path("here/Brick.tga")));
+}
+
+TEST_F(SwitchRun, ExtractWritesNoFileForANameThatIsNoBareFileName) {
+  const std::string file = write("d/cars.txd", txdtest::dictionaryFile(txd::kVersionSanAndreas, 8,
+                                                                      {native32("../x", 4, 4, false, 1),
+                                                                       native32("a/b", 4, 4, false, 2),
+                                                                       native32("ok", 4, 4, false, 3)}));
+  fs::create_directories(path("d/cars/a"));
+  const Outcome r = run({"/extract", QString::fromStdString(file)});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("../x"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("a/b"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(path("d/cars/ok.tga")));
+  EXPECT_FALSE(fs::exists(path("d/x.tga")));
+  EXPECT_FALSE(fs::exists(path("d/cars/a/b.tga")));
+  EXPECT_EQ(snapshot().size(), 5u);  // d, cars.txd, cars, cars/a, ok.tga
+}
+
+dfftest::MaterialSpec named(const char* n) { return {{dfftest::text(n)}}; }
+
+Bytes carModel(std::vector<dfftest::MaterialSpec> materials) {
+  dfftest::GeometrySpec g;
+  g.flags = 0x02 | 0x04;
+  g.uvs = {{0, 0.25f}, {0x3F800000, 0.5f}};
+  g.materials = std::move(materials);
+  return dfftest::build({dfftest::kStampSa, false, {{1, {}, {g}}}});
+}
+
+TEST_F(SwitchRun, BuildTakesTheSubFolderTgaFirstAndMakesPlaceholdersForMissingOnes) {
+  write("car.dff", carModel({named("Wall"), named("DOOR"), named("wall"), named("Glass")}));
+  write("car/wall.tga", tga32(4, 4, 0xFFFF0000u));  // red, in the sub-folder
+  write("wall.tga", tga32(4, 4, 0xFF0000FFu));      // blue, beside the model
+  write("door.tga", tga32(8, 4, 0xFF00FF00u));
+  write("car.txd", Bytes{1, 2, 3});  // replaced
+
+  // A bare name: the model and its pictures are in the current folder.
+  const Outcome r = run({"/build", "car.dff"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto read = readDictionary(path("car.txd"));
+  ASSERT_EQ(read.size(), 3u);
+  const char* names[] = {"wall", "door", "glass"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(read[i]->texturename, names[i]);
+    EXPECT_EQ(read[i]->alphaname, std::string(names[i]) + "a");
+    EXPECT_EQ(read[i]->hasalpha, 1);
+  }
+  EXPECT_EQ(pixel(*read[0], 1, 1), 0xFFFF0000u);
+  EXPECT_EQ(read[1]->bitmap.width(), 8);
+  EXPECT_EQ(pixel(*read[1], 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(read[2]->bitmap.width(), 32);
+  EXPECT_EQ(read[2]->bitmap.height(), 32);
+  EXPECT_EQ(versionOf(path("car.txd")), txd::kVersionSanAndreas);
+}
+
+TEST_F(SwitchRun, BuildLooksUpNoPictureOutsideItsFolders) {
+  write("m/car.dff", carModel({named("../x"), named("a/b")}));
+  write("x.tga", tga32(4, 4, 0xFF0000FFu));
+  write("m/a/b.tga", tga32(4, 4, 0xFF0000FFu));
+  write("m/car/a/b.tga", tga32(4, 4, 0xFF0000FFu));
+  const Outcome r = run({"--build", QString::fromStdString(path("m/car.dff"))});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto read = readDictionary(path("m/car.txd"));
+  ASSERT_EQ(read.size(), 2u);
+  for (const auto& t : read) EXPECT_EQ(t->bitmap.width(), 32) << t->texturename;
+  EXPECT_EQ(read[0]->texturename, "../x");
+}
+
+TEST_F(SwitchRun, BuildAtTheLimitAddsNothingMoreSaysSoAndWritesNothing) {
+  std::vector<dfftest::MaterialSpec> materials;
+  std::vector<std::string> names;
+  for (int i = 0; i <= txd::kMaxTextures; ++i) names.push_back("t" + std::to_string(i));
+  for (const std::string& n : names) materials.push_back({{dfftest::text(n)}});
+  write("big.dff", carModel(materials));
+  const Bytes old = twoTextures(txd::kVersionGTA3);
+  write("big.txd", old);
+  const Outcome r = run({"/build", "big.dff"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("2048 textures"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(": 1 files"), std::string::npos) << r.err;
+  EXPECT_EQ(stream::readFile(path("big.txd")), old);
+}
+
+TEST_F(SwitchRun, CompressThenExtractGivesPicturesCloseToTheOriginals) {
+  // Within each 4 x 4 block the colours lie on one line, which DXT1 keeps
+  // closely; the two block rows differ, so a picture upside down shows.
+  auto colour = [](int x, int y) {
+    return 0xFF000000u | static_cast<std::uint32_t>(x * 32) << 16 | static_cast<std::uint32_t>(32 + (y / 4) * 128) << 8 |
+           0x40u;
+  };
+  txdtest::Native n = native32("grad", 8, 8, false, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) stream::storeU32(n.data.data() + 4 * (y * 8 + x), colour(x, y));
+  const std::string in = write("in.txd", txdtest::dictionaryFile(txd::kVersionSanAndreas, 8, {n}));
+  Outcome r = run({"/compress", QString::fromStdString(in), "out.txd"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto packed = readDictionary(path("out.txd"));
+  ASSERT_EQ(packed.size(), 1u);
+  EXPECT_NE(packed[0]->dxt, 0);
+  r = run({"/extract", "out.txd"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Bytes tga = stream::readFile(path("out/grad.tga"));
+  ASSERT_EQ(tga.size(), 18u + 8 * 8 * 4);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      // Bottom row first in the file.
+      const std::uint8_t* p = tga.data() + 18 + 4 * ((7 - y) * 8 + x);
+      const std::uint32_t want = colour(x, y);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], (want >> (8 * c)) & 0xFF, 24) << x << "," << y;
+    }
+
+  r = run({"/decompress", "out.txd", "back.txd"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto back = readDictionary(path("back.txd"));
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0]->dxt, 0);
+}
+
+TEST_F(SwitchRun, EveryFailureEndsNonZeroWithTheReasonAndWritesNothing) {
+  const Bytes good = twoTextures(txd::kVersionSanAndreas);
+  write("in.txd", good);
+  write("empty.txd", txdtest::dictionaryFile(txd::kVersionSanAndreas, 8, {}));
+  write("broken.txd", Bytes(good.begin(), good.begin() + 90));  // cut short inside its first texture
+  write("notes.txt", good);
+  write("bare.dff", carModel({}));
+  write("bare.txt", Bytes{1});
+  write("lonely.txt", Bytes{1});
+  write("cut.dff", Bytes{0x10, 0, 0});
+  struct Case {
+    QStringList arguments;
+  };
+  const Case cases[] = {
+      {{"/settovc", "missing.txd"}},
+      {{"/settovc", "notes.txt"}},
+      {{"/settosa", "broken.txd"}},
+      {{"/settovc", "empty.txd"}},
+      {{"/settovc"}},
+      {{"/compress", "in.txd"}},
+      {{"/compress", "in.txd", "no/such/folder/out.txd"}},
+      {{"/decompress", "missing.txd", "out.txd"}},
+      {{"/extract", "missing.txd"}},
+      {{"/extract", "broken.txd"}},
+      {{"/extract", "notes.txt"}},
+      {{"/build", "missing.dff"}},
+      {{"/build", "lonely.txt"}},  // no lonely.dff beside it
+      {{"/build", "bare.txt"}},    // a model without textures
+      {{"--build", "cut.dff"}},    // a model cut short: no clump, no textures
+  };
+  const auto before = snapshot();
+  for (const Case& c : cases) {
+    const std::string what = c.arguments.join(' ').toStdString();
+    const Outcome r = run(c.arguments);
+    EXPECT_GT(r.status, 0) << what;
+    EXPECT_NE(r.err.find("tessary: "), std::string::npos) << what << ": " << r.err;
+    EXPECT_EQ(snapshot(), before) << what;
+  }
+}
+
+}  // namespace

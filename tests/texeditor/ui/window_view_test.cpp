@@ -1,0 +1,95 @@
+// The texture view: view modes across selections, zoom limits, the item
+// height toggle, and the window's state at start.
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include "tests/texeditor/ui/fixture.h"
+
+namespace tessary_test {
+namespace {
+
+class ViewTest : public WindowTest {
+ protected:
+  QLabel* view() { return find<QLabel>("txdview"); }
+  QRgb viewPixel() { return view()->pixmap().toImage().pixel(0, 0) | 0xFF000000u; }
+};
+
+TEST_F(ViewTest, StartsWithEditingDisabledAndTheTemplatesFolder) {
+  start();
+  for (const char* b : {"btn_save", "btn_import1", "btn_export1", "btn_flip", "btn_up", "btn_down", "btn_properties",
+                        "btn_zoomin", "btn_zoomout", "lt", "btn_view_image", "btn_view_alpha", "btn_view_alphamix"})
+    EXPECT_FALSE(find<QToolButton>(b)->isEnabled()) << b;
+  EXPECT_TRUE(find<QToolButton>("btn_open")->isEnabled());
+  EXPECT_FALSE(find<QAction>("Savetxd1")->isEnabled());
+  EXPECT_FALSE(find<QMenu>("Image1")->menuAction()->isEnabled());
+  EXPECT_FALSE(find<QComboBox>("gameid")->isEnabled());
+  EXPECT_EQ(find<QComboBox>("gameid")->currentIndex(), -1);
+  EXPECT_FALSE(find<QAction>("Debuginfo1")->isVisible());
+  EXPECT_FALSE(find<QToolButton>("BitBtn1")->isVisible());
+  EXPECT_TRUE(find<QWidget>("imgpanel")->isVisible());
+  EXPECT_EQ(w_->windowTitle(), "Tessary");
+  EXPECT_EQ(find<QToolButton>("btn_open")->toolTip(), "Opens an existing file");
+  EXPECT_EQ(find<QAction>("Savetxd1")->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_TRUE(QDir(QCoreApplication::applicationDirPath() + "/templates").exists());
+  // A second start finds the folder there.
+  start();
+  EXPECT_TRUE(QDir(QCoreApplication::applicationDirPath() + "/templates").exists());
+}
+
+TEST_F(ViewTest, ViewModeLastsAcrossSelections) {
+  // B 10, G 20, R 30 with alpha 0x80 and 0x40.
+  std::string f = write("modes.txd", txdtest::dictionaryFile(txd::kVersionGTA3, 0,
+                                                              {native32("one", 8, 8, true, 0x801E140A),
+                                                               native32("two", 8, 8, true, 0x401E140A)}));
+  start({QString::fromStdString(f)});
+  EXPECT_EQ(viewPixel(), qRgb(30, 20, 10));
+  click("btn_view_alpha");
+  EXPECT_EQ(viewPixel(), qRgb(0x80, 0x80, 0x80));
+  list()->setCurrentRow(1);
+  EXPECT_EQ(viewPixel(), qRgb(0x40, 0x40, 0x40));
+  EXPECT_TRUE(find<QToolButton>("btn_view_alpha")->isChecked());
+  click("btn_view_alphamix");
+  EXPECT_EQ(viewPixel(), qRgb(30 * 0x40 / 255, 20 * 0x40 / 255, 10 * 0x40 / 255));
+  EXPECT_FALSE(find<QToolButton>("btn_view_alpha")->isChecked());
+  list()->setCurrentRow(0);
+  EXPECT_EQ(viewPixel(), qRgb(30 * 0x80 / 255, 20 * 0x80 / 255, 10 * 0x80 / 255));
+  click("btn_view_image");
+  EXPECT_EQ(viewPixel(), qRgb(30, 20, 10));
+}
+
+TEST_F(ViewTest, ZoomStopsAtItsLimitsAndASelectionUndoesIt) {
+  struct Case {
+    int width;
+    std::vector<std::pair<const char*, int>> steps;  // button, view width after it
+  } cases[] = {
+      {64, {{"btn_zoomin", 128}, {"btn_zoomin", 256}, {"btn_zoomin", 512}, {"btn_zoomin", 512},
+            {"btn_zoomout", 256}, {"btn_zoomout", 128}, {"btn_zoomout", 64}, {"btn_zoomout", 32},
+            {"btn_zoomout", 32}}},
+      {4, {{"btn_zoomin", 8}, {"btn_zoomin", 16}, {"btn_zoomin", 32}, {"btn_zoomin", 32}}},
+      {64, {{"btn_zoomout", 32}, {"btn_zoomout", 32}, {"btn_zoomin", 64}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    std::string f = write("zoom.txd", txdtest::dictionaryFile(txd::kVersionGTA3, 0,
+                                                               {native32("z", c.width, c.width / 2, false, 0),
+                                                                native32("y", 8, 8, false, 0)}));
+    start({QString::fromStdString(f)});
+    for (auto [button, width] : c.steps) {
+      click(button);
+      EXPECT_EQ(view()->width(), width) << button;
+      EXPECT_EQ(view()->height(), width / 2) << button;
+    }
+    list()->setCurrentRow(1);
+    list()->setCurrentRow(0);
+    EXPECT_EQ(view()->size(), QSize(c.width, c.width / 2));
+  }
+}
+
+}  // namespace
+}  // namespace tessary_test

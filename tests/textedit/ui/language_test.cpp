@@ -1,0 +1,120 @@
+#include <QAction>
+#include <QMenu>
+
+#include "tests/textedit/ui/settings_fixture.h"
+#include "textedit/ui/list_view.h"
+
+namespace settings_test {
+namespace {
+
+const std::string kFailed = en(TextId::LanguageLoadFailed);
+
+// A French module: a caption, a column width and a text of the string table.
+const char kFrench[] =
+    "[strings]\n"
+    "65275 = Fichier de localisation GTA\n"
+    "[form TfrmQuillet]\n"
+    "actFileOpen.caption = &Ouvrir...\n"
+    "lstEntries.columns.0.width = 99\n";
+
+}  // namespace
+
+TEST_F(SettingsTest, FrenchModuleIsLoadedAndAppliedAtOnce) {
+  writeModule("FRA", kFrench);
+  auto& w = start();
+  EXPECT_EQ(w.actFileOpen->text(), "&Open...");
+  w.actLangFrench->trigger();
+  EXPECT_EQ(quillet::CurrentLanguage, 2);
+  EXPECT_TRUE(w.actLangFrench->isChecked());
+  EXPECT_FALSE(w.actLangDefault->isChecked());
+  EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");
+  EXPECT_EQ(w.lstEntries->columnWidth(0), 99);
+  EXPECT_EQ(quillet::Text(TextId::FileTypeDescription), "Fichier de localisation GTA");
+
+  // French again: only the check mark; nothing is read again.
+  w.actFileOpen->setText("changed");
+  w.chooseLanguage(2);
+  EXPECT_EQ(w.actFileOpen->text(), "changed");
+
+  // Default: the built-in texts come back.
+  w.chooseLanguage(0);
+  EXPECT_TRUE(w.actLangDefault->isChecked());
+  EXPECT_EQ(w.actFileOpen->text(), "&Open...");
+  EXPECT_EQ(quillet::Text(TextId::FileTypeDescription), en(TextId::FileTypeDescription));
+  EXPECT_TRUE(dialogs_.shown().empty());
+}
+
+TEST_F(SettingsTest, TwoLetterModuleIsFoundWhenTheThreeLetterOneIsMissing) {
+  writeModule("FR", kFrench);
+  auto& w = start();
+  w.chooseLanguage(2);
+  EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");
+  EXPECT_TRUE(w.actLangFrench->isChecked());
+}
+
+TEST_F(SettingsTest, MissingModuleFallsBackToDefaultWithTheErrorBox) {
+  auto& w = start();
+  dialogs_.answer(dialogs::Button::Ok);
+  w.chooseLanguage(1);
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  EXPECT_EQ(dialogs_.shown()[0].message.text, kFailed);
+  EXPECT_EQ(dialogs_.shown()[0].message.kind, dialogs::Kind::Error);
+  EXPECT_EQ(quillet::CurrentLanguage, 0);
+  EXPECT_TRUE(w.actLangDefault->isChecked());
+  EXPECT_EQ(w.actFileOpen->text(), "&Open...");
+  close();
+  EXPECT_EQ(programKey().readInteger("Language"), 0);
+}
+
+TEST_F(SettingsTest, StoredLanguageUsesItsLowByte) {
+  writeModule("FRA", kFrench);
+  programKey().writeInteger("Language", 258);
+  auto& w = start();
+  EXPECT_EQ(quillet::CurrentLanguage, 2);
+  EXPECT_TRUE(w.actLangFrench->isChecked());
+  EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");
+  // The stored layout is applied after the module's description.
+  close();
+  EXPECT_EQ(programKey().readInteger("Language"), 2);
+}
+
+TEST_F(SettingsTest, StoredUnknownLanguageStartsInDefault) {
+  programKey().writeInteger("Language", 7);
+  dialogs_.answer(dialogs::Button::Ok);
+  start();
+  EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{kFailed});
+  EXPECT_EQ(quillet::CurrentLanguage, 0);
+  close();
+  EXPECT_EQ(programKey().readInteger("Language"), 0);
+}
+
+TEST_F(SettingsTest, ModuleNamesFollowTheProgramFileName) {
+  EXPECT_EQ(quillet::LanguageModulePath("/opt/q/quilletedit", "FRA"), "/opt/q/quilletedit.FRA");
+  EXPECT_EQ(quillet::LanguageModulePath("/opt/q.d/quilletedit", "FR"), "/opt/q.d/quilletedit.FR");
+  EXPECT_EQ(quillet::LanguageModulePath("/opt/q/quilletedit.exe", "RUS"), "/opt/q/quilletedit.RUS");
+}
+
+TEST_F(SettingsTest, DamagedModuleIsNotLoaded) {
+  writeModule("FRA", "[form TfrmQuillet]\nthis is no assignment\n");
+  writeModule("FR", kFrench);
+  auto& w = start();
+  w.chooseLanguage(2);
+  EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");  // the two-letter one
+}
+
+TEST_F(SettingsTest, DefaultAtStartUpIsTheModuleOfTheUsersLocale) {
+  writeModule("FRA", kFrench);
+  ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
+  quillet::SelectStartupLanguageModule();
+  ::unsetenv("LC_ALL");
+  auto& w = start();  // a stored 0 leaves that choice alone
+  EXPECT_EQ(w.actFileOpen->text(), "&Ouvrir...");
+  EXPECT_TRUE(w.actLangDefault->isChecked());
+  // Choosing Default from the menu after another language gives the built-in texts.
+  dialogs_.answer(dialogs::Button::Ok);
+  w.chooseLanguage(3);
+  w.chooseLanguage(0);
+  EXPECT_EQ(w.actFileOpen->text(), "&Open...");
+}
+
+}  // namespace settings_test

@@ -1,0 +1,235 @@
+// The names file of an open file and String List Match, on the real window.
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/codepage/codepage_qt.h"
+#include "tests/textedit/ui/cmds_fixture.h"
+#include "textedit/gxt/gxt_model.h"
+#include "textedit/gxt/gxt_names.h"
+#include "platform/widgets/file_dialog_component.h"
+#include "textedit/ui/names_ini.h"
+#include "textedit/ui/value_box.h"
+
+namespace quillet_cmds_test {
+namespace {
+
+using quillet::TfrmMatch;
+using quillet_test::MatchDialog;
+using quillet_test::QuilletWindow;
+
+std::string introKey() { return gxt::HashToText(gxt::EntryHash("INTRO")); }
+
+std::string entryName(QuilletWindow& w, int row) {
+  return codepage::fromQString(w.lstEntries->row(row)->text(0));
+}
+
+TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
+  std::string gxt = writeFile("american.gxt", {{"MAIN", {"MAIN", "INTRO"}, true}});
+  writeText("american.ini",
+            "[main]\r\n7642df2f=main\r\nDEADBEEF=GONE\r\n" + introKey() + "=WRONG\r\n\r\n[NOSUCH]\r\n00000001=X\r\n");
+  QuilletWindow& w = open(gxt);
+  ASSERT_TRUE(w.actSearchMatch->isEnabled());  // the names file is held
+  EXPECT_EQ(entryName(w, entryRow("MAIN")), "MAIN");
+  EXPECT_EQ(entryName(w, entryRow("INTRO")), introKey());  // a name of another hash is not applied
+  EXPECT_TRUE(w.actSearchMatch->isEnabled());
+  EXPECT_FALSE(w.modified());
+  // Nothing changed, yet the close writes the cleaned names file; the
+  // lower-case key keeps its form.
+  w.actFileClose->trigger();
+  EXPECT_EQ(readText("american.ini"), "[main]\r\n7642df2f=main\r\n" + introKey() + "=WRONG\r\n\r\n");
+}
+
+TEST_F(CmdsTest, BadKeyFailsTheOpenWithTheConversionError) {
+  for (const std::string key : {"", "XYZ"}) {
+    std::string gxt = writeFile("bad.gxt", {{"MAIN", {"MAIN"}, true}});
+    writeText("bad.ini", "[MAIN]\r\n" + key + "=X\r\n");
+    dialogs_.clear();
+    dialogs_.answer(dialogs::Button::Ok);
+    QuilletWindow& w = open(gxt);
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"error:'$" + key + "' is not a valid integer value"});
+    EXPECT_EQ(w.lstTables->rowCount(), 0);
+    EXPECT_TRUE(w.fileOpen());
+    // The names file is kept from the open, as the failed open leaves it.
+    EXPECT_TRUE(w.actSearchMatch->isEnabled());
+    EXPECT_EQ(w.offeredFileName(dialogs_), "");
+  }
+}
+
+TEST_F(CmdsTest, WithoutAFileNameNothingIsRemembered) {
+  // A file that fails to read and has no names file: no name is known for
+  // a names file, so adding an entry remembers nothing anywhere.
+  std::string gxt = writeFile("cut.gxt", {{"MAIN", {"MAIN"}, true}});
+  QFile::resize(QString::fromStdString(gxt), 20);
+  dialogs_.answer(dialogs::Button::Ok);
+  QuilletWindow& w = open(gxt);
+  ASSERT_EQ(dialogs_.messageTexts().size(), 1u);
+  dialogs_.answerInput("NEWTABLE");
+  w.actTableAdd->trigger();
+  dialogs_.answerInput("INTRO");
+  w.actEntryAdd->trigger();
+  EXPECT_EQ(w.lstEntries->rowCount(), 1);
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());  // no names object
+  EXPECT_FALSE(QFile::exists(".ini"));
+}
+
+TEST_F(CmdsTest, OptionOffAtOpenLeavesTheNamesFileAlone) {
+  std::string gxt = writeFile("off.gxt", {{"MAIN", {"MAIN"}, true}});
+  writeText("off.ini", "[MAIN]\r\n7642DF2F=MAIN\r\n");
+  start();
+  ui_->actEditRememberNames->setChecked(false);
+  dialogs_.answerOpen(std::vector<std::string>{gxt});
+  ui_->actFileOpen->trigger();
+  QuilletWindow& w = *ui_;
+  EXPECT_EQ(entryName(w, 0), "7642DF2F");
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());
+  // A name remembered with the option on creates the names object from the
+  // existing file; String List Match becomes available.
+  w.actEditRememberNames->setChecked(true);
+  dialogs_.answerInput("intro");
+  w.actEntryAdd->trigger();
+  EXPECT_TRUE(w.actSearchMatch->isEnabled());
+  EXPECT_EQ(readText("off.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n");  // disk changes only at save or close
+  // The names object holds the file's names and the new one, as the save writes.
+  w.actFileSave->trigger();
+  EXPECT_EQ(readText("off.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n" + introKey() + "=INTRO\r\n\r\n");
+}
+
+TEST_F(CmdsTest, FirstEntryAddedCreatesTheNamesFileAtTheNextSave) {
+  std::string gxt = writeFile("new.gxt", {{"MAIN", {"MAIN"}, true}});
+  QuilletWindow& w = open(gxt);
+  EXPECT_FALSE(w.actSearchMatch->isEnabled());
+  dialogs_.answerInput("intro");
+  w.actEntryAdd->trigger();
+  EXPECT_TRUE(w.actSearchMatch->isEnabled());  // a names object from now on
+  EXPECT_FALSE(exists("new.ini"));
+  w.actFileSave->trigger();
+  EXPECT_EQ(readText("new.ini"), "[MAIN]\r\n" + introKey() + "=INTRO\r\n\r\n");
+}
+
+// String List Match through its dialog: MAIN is applied (also with leading
+// blanks), empty lines go, and the unmatched lines come back as typed.
+TEST_F(CmdsTest, StringListMatchAppliesNamesAndShowsTheUnmatchedLinesAsTyped) {
+  std::string gxt = writeFile("m.gxt", {{"MAIN", {"MAIN", "FEM_OK"}, true}, {"T1", {"INTRO"}}, {"T2", {"INTRO"}}});
+  writeText("m.ini", "");
+  QuilletWindow& w = open(gxt);
+  ASSERT_TRUE(w.actSearchMatch->isEnabled());
+  // No table selected: nothing is listed again afterwards, and the status
+  // bar keeps the last progress text.
+  w.lstTables->clearSelection();
+  QStringList unmatchedShown;
+  onMatchDialog([&](MatchDialog& d) {
+    EXPECT_TRUE(d.memStrings->toPlainText().isEmpty());
+    d.type("MAIN\n\nNOSUCHNM\n  intro\n  fem_ok\t\n  nosuch2 ");
+    onMatchDialog([&](MatchDialog& again) {
+      unmatchedShown = again.dialog->Lines();
+      again.actActionCancel->trigger();
+    });
+    d.click("btnAccept");
+  });
+  dialogs_.answer(dialogs::Button::Yes);
+  w.actSearchMatch->trigger();
+
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  const auto& q = dialogs_.shown()[0].message;
+  EXPECT_EQ(q.text, en(TextId::NotMatchedQuestion));
+  EXPECT_EQ(q.kind, dialogs::Kind::Confirmation);
+  EXPECT_EQ(q.buttons, (std::vector<dialogs::Button>{dialogs::Button::Yes, dialogs::Button::No}));
+  EXPECT_EQ(unmatchedShown, (QStringList{"NOSUCHNM", "  nosuch2 "}));
+  // Three tables: the last step shows 67%.
+  EXPECT_EQ(w.StatusPanelText(0), "67% complete");
+  gxt::TGXTTable* main = w.table(0);
+  EXPECT_EQ(main->Entries(main->IndexOfName("MAIN"))->Name(), "MAIN");
+  EXPECT_EQ(main->Entries(main->IndexOfName("FEM_OK"))->Name(), "FEM_OK");
+  // INTRO went to the first table holding it only.
+  auto* t1 = w.table(1);
+  auto* t2 = w.table(2);
+  EXPECT_EQ(t1->Entries(0)->Name(), "INTRO");
+  EXPECT_EQ(t2->Entries(0)->Name(), introKey());
+  EXPECT_FALSE(w.modified());
+  w.actFileClose->trigger();
+  EXPECT_EQ(readText("m.ini"), "[MAIN]\r\n7642DF2F=MAIN\r\n" + gxt::HashToText(gxt::EntryHash("FEM_OK")) +
+                                   "=FEM_OK\r\n\r\n[T1]\r\n" + introKey() + "=INTRO\r\n\r\n");
+}
+
+TEST_F(CmdsTest, StringListMatchProgressOfEightTablesAndAnswerNo) {
+  std::vector<Table> tables{{"MAIN", {}, true}};
+  for (int i = 1; i < 8; ++i) tables.push_back({"T" + std::to_string(i), {}});
+  std::string gxt = writeFile("eight.gxt", tables);
+  writeText("eight.ini", "");
+  QuilletWindow& w = open(gxt);
+  w.lstTables->clearSelection();
+  onMatchDialog([](MatchDialog& d) {
+    d.type("NOSUCHNM");
+    d.actActionAccept->trigger();
+  });
+  dialogs_.answer(dialogs::Button::No);  // the unmatched view is not shown
+  w.actSearchMatch->trigger();
+  EXPECT_EQ(w.StatusPanelText(0), "88% complete");
+  EXPECT_EQ(dialogs_.shown().size(), 1u);
+}
+
+TEST_F(CmdsTest, StringListMatchEmptyListAsksNothingAndCancelDoesNothing) {
+  std::string gxt = writeFile("e.gxt", {{"MAIN", {"MAIN", "INTRO"}, true}});
+  writeText("e.ini", "");
+  QuilletWindow& w = open(gxt);
+  w.lstEntries->row(1)->setSelected(true);  // two entries selected: the refresh selects the first alone
+  onMatchDialog([](MatchDialog& d) { d.actActionCancel->trigger(); });
+  w.actSearchMatch->trigger();
+  EXPECT_EQ(w.StatusPanelText(0), "");
+  EXPECT_EQ(w.lstEntries->selectedCount(), 2);
+
+  onMatchDialog([](MatchDialog& d) { d.actActionAccept->trigger(); });
+  w.actSearchMatch->trigger();
+  EXPECT_TRUE(dialogs_.shown().empty());
+  EXPECT_EQ(w.StatusPanelText(0), QString::fromStdString(gxt::HashToText(
+                                      w.lstEntries->row(0)->entry()->Hash())));
+  EXPECT_EQ(w.lstEntries->selectedCount(), 1);  // the entry list was filled anew
+}
+
+TEST_F(CmdsTest, MatchDialogLayoutTextsAndOpen) {
+  writeText("names.txt", "MAIN\r\nINTRO\rSWEET\n\nLAST");
+  TfrmMatch match;
+  MatchDialog d(match);
+  EXPECT_EQ(match.windowTitle(), "Match Strings");
+  EXPECT_EQ(match.size(), QSize(345, 382));
+  std::vector<std::string> buttons;
+  for (QAction* a : d.tbrOperations->actions()) {
+    if (a->isSeparator()) {
+      buttons.push_back("-");
+      continue;
+    }
+    auto* b = qobject_cast<QToolButton*>(d.tbrOperations->widgetForAction(a));
+    buttons.push_back(b->objectName().toStdString() + "=" + a->text().toStdString());
+  }
+  EXPECT_EQ(buttons, (std::vector<std::string>{"btnOpen=&Open", "-", "btnCopy=&Copy", "btnPaste=&Paste",
+                                               "btnClear=Clea&r", "-", "btnAccept=&Accept", "btnCancel=&Cancel"}));
+  EXPECT_EQ(d.tbrOperations->toolButtonStyle(), Qt::ToolButtonTextOnly);
+  EXPECT_EQ(d.actFileOpen->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(d.actEditCopy->shortcut(), QKeySequence("Ctrl+C"));
+  EXPECT_EQ(d.actEditPaste->shortcut(), QKeySequence("Ctrl+V"));
+  EXPECT_TRUE(d.actEditClear->shortcut().isEmpty());
+  EXPECT_EQ(d.actFileOpen->toolTip(), "Open");
+  EXPECT_EQ(d.actEditClear->toolTip(), "Clear");
+  EXPECT_EQ(d.actFileOpen->property("hint").toString(), "Open|");
+  EXPECT_FALSE(d.actActionAccept->property("hint").isValid());
+
+  dialogs_.answerOpen(std::vector<std::string>{path("names.txt")});
+  d.actFileOpen->trigger();
+  ASSERT_EQ(dialogs_.shown().size(), 1u);
+  const dialogs::FileRequest& r = dialogs_.shown()[0].file;
+  EXPECT_EQ(r.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+  EXPECT_TRUE(r.fileMustExist);
+  EXPECT_TRUE(r.hideReadOnly);
+  EXPECT_EQ(match.Lines(), (QStringList{"MAIN", "INTRO", "SWEET", "", "LAST"}));
+  d.actEditClear->trigger();
+  EXPECT_TRUE(match.Lines().isEmpty());
+  EXPECT_EQ(quillet::frmMatch, &match);
+}
+
+}  // namespace
+}  // namespace quillet_cmds_test

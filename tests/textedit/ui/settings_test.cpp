@@ -1,0 +1,109 @@
+#include <QAction>
+
+#include "tests/textedit/ui/settings_fixture.h"
+#include "textedit/ui/list_view.h"
+
+using registry::ValueType;
+
+namespace settings_test {
+
+TEST_F(SettingsTest, FirstRunHasTheDefaultLayoutAndStoresEveryValueAtExit) {
+  auto& w = start();
+  EXPECT_EQ(w.window->x(), 301);
+  EXPECT_EQ(w.window->y(), 364);
+  EXPECT_EQ(w.window->width(), 640);
+  EXPECT_EQ(w.window->height(), 480);
+  EXPECT_EQ(w.pnlNavig->width(), 209);
+  EXPECT_EQ(w.lstEntries->columnWidth(0), 85);
+  EXPECT_EQ(w.lstTables->height(), 172);
+  EXPECT_TRUE(w.actEditRememberNames->isChecked());
+  close();
+
+  auto key = programKey();
+  EXPECT_EQ(key.dataType("Language"), ValueType::Number);
+  EXPECT_EQ(key.readInteger("Language"), 0);
+  EXPECT_FALSE(key.valueExists("OldAssoc"));
+  auto layout = programKey(true);
+  struct {
+    const char* name;
+    int value;
+  } numbers[] = {{"Width", 640},          {"Height", 480},         {"Left", 301},
+                 {"Top", 364},            {"WindowState", 0},      {"pnlNavig_Width", 209},
+                 {"lstEntries_Columns_0_Width", 85}, {"lstTables_Height", 172}};
+  for (const auto& n : numbers) {
+    EXPECT_EQ(layout.dataType(n.name), ValueType::Number) << n.name;
+    EXPECT_EQ(layout.readInteger(n.name), n.value) << n.name;
+  }
+  EXPECT_EQ(layout.dataType("actEditRememberNames_Checked"), ValueType::String);
+  EXPECT_EQ(layout.readString("actEditRememberNames_Checked"), "1");
+}
+
+TEST_F(SettingsTest, StoredLayoutIsAppliedAndAMaximisedExitKeepsTheNormalGeometry) {
+  {
+    auto layout = programKey(true);
+    layout.writeInteger("Left", 40);
+    layout.writeInteger("Top", 50);
+    layout.writeInteger("Width", 700);
+    layout.writeString("Height", "520");  // a number kept as text counts too
+    layout.writeInteger("pnlNavig_Width", 250);
+    layout.writeInteger("lstEntries_Columns_0_Width", 120);
+    layout.writeInteger("lstTables_Height", 150);
+  }
+  auto& w = start();
+  EXPECT_EQ(w.window->geometry().topLeft(), QPoint(40, 50));
+  EXPECT_EQ(w.window->size(), QSize(700, 520));
+  EXPECT_EQ(w.pnlNavig->width(), 250);
+  EXPECT_EQ(w.lstEntries->columnWidth(0), 120);
+  EXPECT_EQ(w.lstTables->height(), 150);
+  w.window->show();
+  w.window->showMaximized();
+  QApplication::processEvents();
+  close();
+
+  auto layout = programKey(true);
+  EXPECT_EQ(layout.readInteger("WindowState"), 2);
+  EXPECT_EQ(layout.readInteger("Left"), 40);
+  EXPECT_EQ(layout.readInteger("Width"), 700);
+  EXPECT_EQ(layout.dataType("Height"), ValueType::String);  // written back as text
+  EXPECT_EQ(layout.readString("Height"), "520");
+
+  auto& again = start();
+  EXPECT_TRUE(again.window->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(SettingsTest, RememberNamesOptionReadsNumbersAndText) {
+  struct Case {
+    bool asText;
+    const char* text;
+    int number;
+    bool checked;
+  } cases[] = {{true, "0", 0, false}, {false, nullptr, 0, false}, {true, "1", 0, true},
+               {false, nullptr, 7, true}, {true, "no", 0, true}};
+  for (const auto& c : cases) {
+    {
+      auto layout = programKey(true);
+      if (c.asText) {
+        layout.writeString("actEditRememberNames_Checked", c.text);
+      } else {
+        layout.writeInteger("actEditRememberNames_Checked", c.number);
+      }
+    }
+    EXPECT_EQ(start().actEditRememberNames->isChecked(), c.checked) << (c.asText ? c.text : "number");
+    close();
+    EXPECT_EQ(programKey(true).readString("actEditRememberNames_Checked"), c.checked ? "1" : "0");
+  }
+}
+
+TEST_F(SettingsTest, AValueOfTheWrongTypeShowsTheRegistryError) {
+  // A hand-edited binary value.
+  std::ofstream(path("registry/HKEY_CURRENT_USER.reg"))
+      << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Corvane Software\\Quillet Editor\\TfrmQuillet]\n"
+         "\"Width\"=hex:80,02,00,00\n";
+  dialogs_.answer(dialogs::Button::Ok);
+  start();
+  EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{"Invalid data type for 'Width'"});
+  close();  // writing replaces the value together with its type
+  EXPECT_EQ(programKey(true).dataType("Width"), ValueType::Number);
+}
+
+}  // namespace settings_test
