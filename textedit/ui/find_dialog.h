@@ -41,15 +41,14 @@ class TFindDialog : public QDialog {
   // Shows the dialog, or brings it to the front when it is already open.
   void Execute();
 
-  QLineEdit* edtFindText;
-  QPushButton* btnFindNext;
-
  signals:
   void find();
   // The find text changed (the window enables its Find Next command from it).
   void findTextChanged();
 
  private:
+  QLineEdit* edtFindText;
+  QPushButton* btnFindNext;
   QLabel* lblFindWhat;
   QGroupBox* grpDirection;
   QRadioButton* rbUp;

@@ -17,6 +17,11 @@ class TfrmAbout : public QWidget {
   // otherwise it is centred on its owner.
   void SetSplash(bool value);
   bool Splash() const { return FSplash; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
   // A click on the picture or a label closes the About box; the splash stays.
   void imgSplashClick();
 
@@ -24,11 +29,6 @@ class TfrmAbout : public QWidget {
   QLabel* lblAuthor;
   QLabel* lblVersion;
   QLabel* lblLoading;
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-
- private:
   bool FSplash = false;
 };
 

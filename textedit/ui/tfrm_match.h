@@ -26,6 +26,7 @@ class TfrmMatch : public QDialog {
   QStringList Lines() const;
   void SetLines(const QStringList& lines);
 
+ private:
   void actFileOpenExecute();
   void actFileOpenAccept();
   void actEditClearClick();
@@ -42,7 +43,6 @@ class TfrmMatch : public QDialog {
   QAction* actActionCancel;
   widgets::TFileDialogComponent* dlgOpen;  // actFileOpen/Dialog
 
- private:
   void UpdateEditActions();
 };
 

@@ -38,7 +38,7 @@ TEST_F(SettingsTest, AboutShowsTheVersionAndTranslationWindowItsCredits) {
   w.window->show();
   {
     quillet::TfrmAbout about(w.window);
-    EXPECT_EQ(about.lblVersion->text(), "Version: 1.2");
+    EXPECT_EQ(quillet_test::AboutBox(about).lblVersion->text(), "Version: 1.2");
   }
   QTimer::singleShot(0, [] {
     for (QWidget* t : QApplication::topLevelWidgets()) {
@@ -65,7 +65,7 @@ TEST(JpegPicture, DecodesThePictureAndRefusesBrokenData) {
   std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
   QImage image = quillet::DecodeJpeg(data);
   EXPECT_EQ(image.size(), QSize(300, 300));
-  EXPECT_FALSE(about.imgSplash->pixmap().isNull());
+  EXPECT_FALSE(quillet_test::AboutBox(about).imgSplash->pixmap().isNull());
   for (std::size_t cut : {std::size_t{0}, std::size_t{2}, std::size_t{20}, data.size() / 2}) {
     std::vector<std::uint8_t> part(data.begin(), data.begin() + static_cast<long>(cut));
     (void)quillet::DecodeJpeg(part);  // truncated: whatever it gives, no crash
@@ -81,7 +81,7 @@ TEST_F(SettingsTest, AboutBoxClosesOnAClickAndTheSplashDoesNot) {
     quillet::TfrmAbout splash;
     splash.SetSplash(true);
     splash.show();
-    QTest::mouseClick(splash.lblVersion, Qt::LeftButton);
+    QTest::mouseClick(quillet_test::AboutBox(splash).lblVersion, Qt::LeftButton);
     EXPECT_TRUE(splash.isVisible());
   }
   bool centred = false;
@@ -90,8 +90,9 @@ TEST_F(SettingsTest, AboutBoxClosesOnAClickAndTheSplashDoesNot) {
       if (auto* a = qobject_cast<quillet::TfrmAbout*>(t); a && a->isVisible()) {
         centred = a->geometry().center() == w.window->frameGeometry().center() ||
                   (a->geometry().center() - w.window->frameGeometry().center()).manhattanLength() <= 1;
-        EXPECT_FALSE(a->lblLoading->isVisible());
-        QTest::mouseClick(a->lblAuthor, Qt::LeftButton);
+        quillet_test::AboutBox box(*a);
+        EXPECT_FALSE(box.lblLoading->isVisible());
+        QTest::mouseClick(box.lblAuthor, Qt::LeftButton);
       }
     }
   });

@@ -65,12 +65,13 @@ bool CmdsTest::exists(const std::string& fileName) { return QFile::exists(QStrin
 
 quillet_test::QuilletWindow& CmdsTest::open(const std::string& gxtPath) { return start(QString::fromStdString(gxtPath)); }
 
-void onMatchDialog(std::function<void(quillet::TfrmMatch&)> f) {
+void onMatchDialog(std::function<void(quillet_test::MatchDialog&)> f) {
   auto poll = std::make_shared<std::function<void()>>();
   *poll = [f, poll] {
     quillet::TfrmMatch* d = quillet::frmMatch;
     if (d && d->isVisible() && QApplication::activeModalWidget() == d) {
-      f(*d);
+      quillet_test::MatchDialog dialog(*d);
+      f(dialog);
       *poll = nullptr;  // ends the cycle of shared ownership
       return;
     }

@@ -14,7 +14,7 @@ namespace quillet_cmds_test {
 
 // Runs `f` on the String List Match dialog the next time it is shown modally
 // (checked between events, so the handler runs inside its loop).
-void onMatchDialog(std::function<void(quillet::TfrmMatch&)> f);
+void onMatchDialog(std::function<void(quillet_test::MatchDialog&)> f);
 
 struct Table {
   std::string name;

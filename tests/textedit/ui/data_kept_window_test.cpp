@@ -148,11 +148,9 @@ TEST_F(DataKeptTest, NoBreakSpaceSurvivesTheCandidateBox) {
   start(p);
   selectRow("lstTables", 0);
   ASSERT_TRUE(action("actSearchMatch")->isEnabled());
-  quillet_cmds_test::onMatchDialog([](quillet::TfrmMatch& d) {
-    auto* box = d.findChild<QPlainTextEdit*>("memStrings");
-    box->setFocus();
-    QTest::keyClicks(box, QString::fromUtf8("A\u00A0B"));
-    d.findChild<QAction*>("actActionAccept")->trigger();
+  quillet_cmds_test::onMatchDialog([](quillet_test::MatchDialog& d) {
+    d.type(QString::fromUtf8("A\u00A0B"));
+    d.actActionAccept->trigger();
   });
   action("actSearchMatch")->trigger();
   EXPECT_TRUE(dialogs_.shown().empty());  // no unmatched strings

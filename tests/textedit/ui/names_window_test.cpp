@@ -19,6 +19,7 @@ namespace quillet_cmds_test {
 namespace {
 
 using quillet::TfrmMatch;
+using quillet_test::MatchDialog;
 using quillet_test::QuilletWindow;
 
 std::string introKey() { return gxt::HashToText(gxt::EntryHash("INTRO")); }
@@ -121,14 +122,14 @@ TEST_F(CmdsTest, StringListMatchAppliesNamesAndShowsTheUnmatchedLinesAsTyped) {
   // bar keeps the last progress text.
   w.lstTables->clearSelection();
   QStringList unmatchedShown;
-  onMatchDialog([&](TfrmMatch& d) {
+  onMatchDialog([&](MatchDialog& d) {
     EXPECT_TRUE(d.memStrings->toPlainText().isEmpty());
-    d.memStrings->setPlainText("MAIN\n\nNOSUCHNM\n  intro\n  fem_ok\t\n  nosuch2 ");
-    onMatchDialog([&](TfrmMatch& again) {
-      unmatchedShown = again.Lines();
+    d.type("MAIN\n\nNOSUCHNM\n  intro\n  fem_ok\t\n  nosuch2 ");
+    onMatchDialog([&](MatchDialog& again) {
+      unmatchedShown = again.dialog->Lines();
       again.actActionCancel->trigger();
     });
-    QTest::mouseClick(d.tbrOperations->findChild<QToolButton*>("btnAccept"), Qt::LeftButton);
+    d.click("btnAccept");
   });
   dialogs_.answer(dialogs::Button::Yes);
   w.actSearchMatch->trigger();
@@ -162,8 +163,8 @@ TEST_F(CmdsTest, StringListMatchProgressOfEightTablesAndAnswerNo) {
   writeText("eight.ini", "");
   QuilletWindow& w = open(gxt);
   w.lstTables->clearSelection();
-  onMatchDialog([](TfrmMatch& d) {
-    d.memStrings->setPlainText("NOSUCHNM");
+  onMatchDialog([](MatchDialog& d) {
+    d.type("NOSUCHNM");
     d.actActionAccept->trigger();
   });
   dialogs_.answer(dialogs::Button::No);  // the unmatched view is not shown
@@ -177,12 +178,12 @@ TEST_F(CmdsTest, StringListMatchEmptyListAsksNothingAndCancelDoesNothing) {
   writeText("e.ini", "");
   QuilletWindow& w = open(gxt);
   w.lstEntries->row(1)->setSelected(true);  // two entries selected: the refresh selects the first alone
-  onMatchDialog([](TfrmMatch& d) { d.actActionCancel->trigger(); });
+  onMatchDialog([](MatchDialog& d) { d.actActionCancel->trigger(); });
   w.actSearchMatch->trigger();
   EXPECT_EQ(w.StatusPanelText(0), "");
   EXPECT_EQ(w.lstEntries->selectedCount(), 2);
 
-  onMatchDialog([](TfrmMatch& d) { d.actActionAccept->trigger(); });
+  onMatchDialog([](MatchDialog& d) { d.actActionAccept->trigger(); });
   w.actSearchMatch->trigger();
   EXPECT_TRUE(dialogs_.shown().empty());
   EXPECT_EQ(w.StatusPanelText(0), QString::fromStdString(gxt::HashToText(
@@ -192,9 +193,10 @@ TEST_F(CmdsTest, StringListMatchEmptyListAsksNothingAndCancelDoesNothing) {
 
 TEST_F(CmdsTest, MatchDialogLayoutTextsAndOpen) {
   writeText("names.txt", "MAIN\r\nINTRO\rSWEET\n\nLAST");
-  TfrmMatch d;
-  EXPECT_EQ(d.windowTitle(), "Match Strings");
-  EXPECT_EQ(d.size(), QSize(345, 382));
+  TfrmMatch match;
+  MatchDialog d(match);
+  EXPECT_EQ(match.windowTitle(), "Match Strings");
+  EXPECT_EQ(match.size(), QSize(345, 382));
   std::vector<std::string> buttons;
   for (QAction* a : d.tbrOperations->actions()) {
     if (a->isSeparator()) {
@@ -223,10 +225,10 @@ TEST_F(CmdsTest, MatchDialogLayoutTextsAndOpen) {
   EXPECT_EQ(r.filter, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
   EXPECT_TRUE(r.fileMustExist);
   EXPECT_TRUE(r.hideReadOnly);
-  EXPECT_EQ(d.Lines(), (QStringList{"MAIN", "INTRO", "SWEET", "", "LAST"}));
+  EXPECT_EQ(match.Lines(), (QStringList{"MAIN", "INTRO", "SWEET", "", "LAST"}));
   d.actEditClear->trigger();
-  EXPECT_TRUE(d.Lines().isEmpty());
-  EXPECT_EQ(quillet::frmMatch, &d);
+  EXPECT_TRUE(match.Lines().isEmpty());
+  EXPECT_EQ(quillet::frmMatch, &match);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The main window as a test sees it: its components found by objectName, what
-// the user reads from them, and the steps a user takes (select rows, edit a
-// value, rename in place).
+// The main window and its dialogs as a test sees them: their components found
+// by objectName, what the user reads from them, and the steps a user takes
+// (select rows, edit a value, rename in place, type candidate names).
 
 #include <QAction>
 #include <QCoreApplication>
@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -19,6 +21,8 @@
 #include "tests/support/scripted_dialogs.h"
 #include "textedit/ui/find_dialog.h"
 #include "textedit/ui/list_view.h"
+#include "textedit/ui/tfrm_about.h"
+#include "textedit/ui/tfrm_match.h"
 #include "textedit/ui/tfrm_quillet.h"
 #include "textedit/ui/value_box.h"
 
@@ -154,5 +158,52 @@ struct QuilletWindow {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
+
+#define QUILLET_DIALOG_PART(type, name) type* name = findPart<type>(*dialog, #name)
+
+// The String List Match dialog: its text box, tool bar and actions.
+struct MatchDialog {
+  explicit MatchDialog(quillet::TfrmMatch& d) : dialog(&d) {}
+
+  quillet::TfrmMatch* dialog;
+
+  QUILLET_DIALOG_PART(QPlainTextEdit, memStrings);
+  QUILLET_DIALOG_PART(QToolBar, tbrOperations);
+  QUILLET_DIALOG_PART(QAction, actFileOpen);
+  QUILLET_DIALOG_PART(QAction, actEditCopy);
+  QUILLET_DIALOG_PART(QAction, actEditPaste);
+  QUILLET_DIALOG_PART(QAction, actEditClear);
+  QUILLET_DIALOG_PART(QAction, actActionAccept);
+  QUILLET_DIALOG_PART(QAction, actActionCancel);
+
+  // Types `text` into the text box where its cursor is; each '\n' is a press
+  // of Enter.
+  void type(const QString& text) {
+    memStrings->setFocus();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) QTest::keyClick(memStrings, Qt::Key_Return);
+      QTest::keyClicks(memStrings, lines[i]);
+    }
+  }
+  // Clicks a button of the tool bar (btnOpen, btnCopy, btnPaste, btnClear,
+  // btnAccept, btnCancel).
+  void click(const char* button) {
+    if (auto* b = findPart<QToolButton>(*tbrOperations, button)) QTest::mouseClick(b, Qt::LeftButton);
+  }
+};
+
+// The About box and start-up splash: the picture and its labels.
+struct AboutBox {
+  explicit AboutBox(quillet::TfrmAbout& d) : dialog(&d) {}
+
+  quillet::TfrmAbout* dialog;
+
+  QUILLET_DIALOG_PART(QLabel, imgSplash);
+  QUILLET_DIALOG_PART(QLabel, lblAuthor);
+  QUILLET_DIALOG_PART(QLabel, lblVersion);
+  QUILLET_DIALOG_PART(QLabel, lblLoading);
+};
+#undef QUILLET_DIALOG_PART
 
 }  // namespace quillet_test
