@@ -14,6 +14,7 @@ class TfrmAboutTranslation : public QDialog {
  public:
   explicit TfrmAboutTranslation(QWidget* parent = nullptr);
 
+ private:
   QGroupBox* grpAuthors;
   QLabel* lblEnglish;
   QLabel* lblFrench;

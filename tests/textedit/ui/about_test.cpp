@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -45,11 +45,18 @@ TEST_F(SettingsTest, AboutShowsTheVersionAndTranslationWindowItsCredits) {
       if (auto* a = qobject_cast<quillet::TfrmAboutTranslation*>(t)) {
         EXPECT_EQ(a->windowTitle(), "About Translation Modules");
         EXPECT_EQ(a->size(), QSize(312, 213));
-        EXPECT_EQ(a->grpAuthors->title(), "Translation Authors");
-        EXPECT_EQ(a->grpAuthors->geometry(), QRect(8, 8, 297, 169));
-        EXPECT_EQ(a->btnOK->geometry(), QRect(118, 184, 75, 25));
-        EXPECT_EQ(a->btnOK->text(), "&OK");
-        a->btnOK->click();
+        auto* authors = a->findChild<QGroupBox*>("grpAuthors");
+        auto* ok = a->findChild<QPushButton*>("btnOK");
+        if (!authors || !ok) {
+          ADD_FAILURE() << "the translation window lacks its group box or OK button";
+          a->reject();
+          return;
+        }
+        EXPECT_EQ(authors->title(), "Translation Authors");
+        EXPECT_EQ(authors->geometry(), QRect(8, 8, 297, 169));
+        EXPECT_EQ(ok->geometry(), QRect(118, 184, 75, 25));
+        EXPECT_EQ(ok->text(), "&OK");
+        QTest::mouseClick(ok, Qt::LeftButton);
       }
     }
   });
