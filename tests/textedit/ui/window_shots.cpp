@@ -1,5 +1,6 @@
 // Saves pictures of the main window and its find dialogs, without a file and
-// on a small file, for comparing the window as a user sees it:
+// on a small file, and of the String List Match, About and translation
+// credits windows, for comparing the windows as a user sees them:
 //   quillet_shots <folder>
 // Not a test. The components are found by objectName, as a user finds them
 // by their place; the registry is a fresh one in <folder>.
@@ -13,6 +14,9 @@
 
 #include "tests/support/scripted_dialogs.h"
 #include "textedit/gxt/gxt_model.h"
+#include "textedit/ui/tfrm_about.h"
+#include "textedit/ui/tfrm_about_translation.h"
+#include "textedit/ui/tfrm_match.h"
 #include "textedit/ui/tfrm_quillet.h"
 
 namespace {
@@ -69,6 +73,23 @@ int main(int argc, char** argv) {
     auto* dialog = w.findChild<QDialog*>(QString("dlgFind%1").arg(find));
     if (!dialog || !save(*dialog, folder, find[0] == 'N' ? "quillet-find-name" : "quillet-find-value")) return 1;
     dialog->hide();
+  }
+  {
+    quillet::TfrmMatch match(&w);
+    match.SetLines({"GREET", "BYE", "NOT_THERE"});
+    match.show();
+    if (!save(match, folder, "quillet-match")) return 1;
+  }
+  for (bool splash : {false, true}) {
+    quillet::TfrmAbout about(&w);
+    about.SetSplash(splash);
+    about.show();
+    if (!save(about, folder, splash ? "quillet-splash" : "quillet-about")) return 1;
+  }
+  {
+    quillet::TfrmAboutTranslation credits(&w);
+    credits.show();
+    if (!save(credits, folder, "quillet-translation-credits")) return 1;
   }
   // Leave without the close question.
   w.findChild<QAction*>("actFileClose")->trigger();
