@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stream/memory_stream.h"
+#include "tests/textedit/ui/model_fixture.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
 #include "textedit/ui/find_logic.h"
@@ -33,18 +33,13 @@ std::string entryName(int i) {
 
 // A model as read from a file: entries named by their hash only.
 std::unique_ptr<gxt::TGXTFile> makeFile(int tables, int perTable) {
-  gxt::TGXTFile built;
+  std::vector<TableSpec> specs(static_cast<std::size_t>(tables));
   int entry = 0;
   for (int t = 0; t < tables; ++t) {
-    gxt::TGXTTable* table = built.AddTable("T" + std::to_string(t));
-    for (int i = 0; i < perTable; ++i) table->AddEntry(entryName(entry++), "value");
+    specs[static_cast<std::size_t>(t)].name = "T" + std::to_string(t);
+    for (int i = 0; i < perTable; ++i) specs[static_cast<std::size_t>(t)].entries.push_back(entryName(entry++));
   }
-  stream::MemoryStream s;
-  built.SaveToStream(s);
-  s.seek(0);
-  auto f = std::make_unique<gxt::TGXTFile>();
-  f->LoadFromStream(s);
-  return f;
+  return makeModel(specs);
 }
 
 std::vector<std::string> makeLines(int entries, int lines) {

@@ -39,6 +39,15 @@ txdtest::Native nativeDxt3(const std::string& name, int w, int h) {
   return n;
 }
 
+txdtest::Native nativeDxt1(const std::string& name, int w, int h) {
+  txdtest::Native n = nativeDxt3(name, w, h);
+  n.raster = 0x200;
+  n.alphaUsed = 0x31545844;  // "DXT1"
+  n.compression = 8;
+  n.data.assign(static_cast<std::size_t>(w) * h / 2, 0);
+  return n;
+}
+
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   installed_ = std::make_unique<dialogs::ScriptedDialogs::Installed>(dialogs_);

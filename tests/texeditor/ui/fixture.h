@@ -23,6 +23,8 @@ namespace tessary_test {
 txdtest::Native native32(const std::string& name, int w, int h, bool alpha, std::uint32_t bgra);
 // A San Andreas DXT3 texture with alpha (all blocks zero).
 txdtest::Native nativeDxt3(const std::string& name, int w, int h);
+// A San Andreas DXT1 texture without alpha (all blocks zero).
+txdtest::Native nativeDxt1(const std::string& name, int w, int h);
 
 class WindowTest : public ::testing::Test {
  protected:

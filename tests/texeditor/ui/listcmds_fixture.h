@@ -53,10 +53,7 @@ inline txdtest::Native native4444(const std::string& name, int w, int h, std::ui
 // A San Andreas DXT1 texture without alpha, each 4 x 4 block of one colour
 // of its own, so that compressing its picture again gives it back.
 inline txdtest::Native nativeDxt1(const std::string& name, int w, int h, std::uint8_t seed) {
-  txdtest::Native n = tessary_test::nativeDxt3(name, w, h);
-  n.raster = 0x200;
-  n.alphaUsed = 0x31545844;  // "DXT1"
-  n.compression = 8;
+  txdtest::Native n = tessary_test::nativeDxt1(name, w, h);
   n.data.clear();
   for (int block = 0; block < w * h / 16; ++block) {
     // R5G6B5, both end colours the same, every index 0.

@@ -27,16 +27,10 @@ namespace {
 
 // A PC DXT1 texture without alpha whose blocks differ, as other writers
 // store it.
-txdtest::Native nativeDxt1(const std::string& name, int w, int h) {
-  txdtest::Native n;
+txdtest::Native pcDxt1(const std::string& name, int w, int h) {
+  txdtest::Native n = tessary_test::nativeDxt1(name, w, h);
   n.platform = 8;
-  n.name = name;
-  n.raster = 0x200;
-  n.alphaUsed = 0x31545844;  // "DXT1"
-  n.width = static_cast<std::uint16_t>(w);
-  n.height = static_cast<std::uint16_t>(h);
-  n.depth = 16;
-  n.compression = 8;
+  n.filter = 0;
   n.data = txdtest::pattern(static_cast<std::size_t>(w) * h / 2, 11);
   return n;
 }
@@ -70,7 +64,7 @@ class Templates : public tessary_test::WindowTest {
     fs::create_directories(folder_);
     window().setFolder(folder_);
     const auto dictionary = txdtest::dictionaryFile(
-        txd::kVersionSanAndreas, 0, {nativeDxt1("brick", 8, 8), native32("wall", 4, 4, true, 0x80336699)});
+        txd::kVersionSanAndreas, 0, {pcDxt1("brick", 8, 8), native32("wall", 4, 4, true, 0x80336699)});
     openThroughMenu(write("dict.txd", dictionary));
     ASSERT_EQ(w_->imagecount(), 2);
   }
