@@ -20,10 +20,10 @@
 
 #include "bench/support/median_reporter.h"
 #include "bench/texeditor/ui/window_bench.h"
-#include "tests/support/scripted_dialogs.h"
 #include "platform/dxt/dxt.h"
 #include "platform/stream/file_io.h"
 #include "tests/platform/dxt/pictures.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "texeditor/txd/txd_file.h"
 #include "texeditor/ui/twnd_progress.h"

@@ -1,5 +1,5 @@
-#include "platform/locale/locale_table.h"
 #include "platform/locale/ascii_case.h"
+#include "platform/locale/locale_table.h"
 
 #include <gtest/gtest.h>
 

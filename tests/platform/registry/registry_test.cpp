@@ -1,9 +1,9 @@
 #include "platform/registry/registry.h"
 
 #include "platform/stream/file_io.h"
-#include "tests/support/failing_file_system.h"
 #include "platform/texts/texts.h"
 #include "tests/platform/registry/registry_fixture.h"
+#include "tests/support/failing_file_system.h"
 
 using registry::Registry;
 using registry::Root;

@@ -7,9 +7,9 @@
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
-#include "tests/texeditor/dff/dff_builder.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/texeditor/dff/dff_builder.h"
 
 using namespace dfftest;
 namespace fs = std::filesystem;

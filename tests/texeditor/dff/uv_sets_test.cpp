@@ -8,8 +8,8 @@
 
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
-#include "tests/texeditor/dff/dff_builder.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/texeditor/dff/dff_builder.h"
 #include "texeditor/dff/dff_commands.h"
 #include "texeditor/dff/dff_loader.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/bitmap/bmp.h"
-#include "tests/texeditor/imageio/textures.h"
 #include "tests/support/test_helpers.h"
+#include "tests/texeditor/imageio/textures.h"
 #include "texeditor/imageio/png_file.h"
 
 namespace {

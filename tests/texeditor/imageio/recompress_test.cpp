@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "tests/texeditor/imageio/textures.h"
 #include "platform/texts/texts.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/texeditor/imageio/textures.h"
 #include "texeditor/imageio/recompress.h"
 
 namespace {

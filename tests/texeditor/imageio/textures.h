@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/bitmap/bitmap.h"
-#include "tests/texeditor/imageio/test_files.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/texeditor/imageio/test_files.h"
 #include "texeditor/txd/paths.h"
 #include "texeditor/txd/txd_image_pack.h"
 

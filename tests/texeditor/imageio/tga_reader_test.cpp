@@ -8,8 +8,8 @@
 
 #include "platform/bitmap/bmp.h"
 #include "platform/texts/texts.h"
-#include "tests/texeditor/imageio/test_files.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/texeditor/imageio/test_files.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "tests/support/scripted_dialogs.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_helpers.h"
 #include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "tests/texeditor/txd/texture_fixtures.h"

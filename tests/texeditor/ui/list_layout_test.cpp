@@ -5,10 +5,10 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include "tests/texeditor/ui/fixture.h"
 #include "texeditor/imaging/render_view.h"
 #include "texeditor/ui/list_item_layout.h"
 #include "texeditor/ui/module/program_module.h"
-#include "tests/texeditor/ui/fixture.h"
 
 namespace tessary_test {
 namespace {

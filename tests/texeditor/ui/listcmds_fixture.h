@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/stream/file_io.h"
-#include "tests/texeditor/ui/fixture.h"
 #include "tests/texeditor/txd/dictionary_fixtures.h"
+#include "tests/texeditor/ui/fixture.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_file.h"
 

@@ -13,9 +13,9 @@
 
 #include "platform/stream/file_io.h"
 #include "tests/texeditor/dff/dff_builder.h"
+#include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "tests/texeditor/ui/cmdline_files.h"
 #include "tests/texeditor/ui/fixture.h"
-#include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "texeditor/txd/txd_file.h"
 
 namespace fs = std::filesystem;

@@ -1,36 +1,15 @@
-// The program's table of text ids and its string table say the same: every
-// id has its English text there, and every text of the program's own range
-// has an id (the library texts have theirs in platform/texts).
+// The program's table of text ids and its string table say the same.
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
-#include "platform/texts/texts.h"
+#include "tests/support/text_table_check.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
 
 namespace {
 
 TEST(TextTable, MatchesTheProgramsStringTable) {
-  const auto& strings = tessary::ProgramModule()->strings();
-  std::set<int> ids;
-  for (const tessary::TextTableRow& row : tessary::kTextTable) {
-    const int id = static_cast<int>(row.id);
-    EXPECT_TRUE(ids.insert(id).second) << row.name << ": id " << id << " given twice";
-    auto it = strings.find(id);
-    if (it == strings.end()) {
-      ADD_FAILURE() << row.name << ": id " << id << " not in the string table";
-      continue;
-    }
-    EXPECT_EQ(it->second, row.english) << row.name;
-  }
-  for (const auto& [id, text] : strings) {
-    if (id < texts::StreamReadError) {
-      EXPECT_TRUE(ids.count(id)) << "string " << id << " has no id: " << text;
-    }
-  }
+  test_support::expectTextTableMatches(tessary::kTextTable, tessary::ProgramModule()->strings());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "platform/stream/memory_stream.h"
-#include "texeditor/txd/texture_native.h"
 #include "tests/texeditor/ui/fixture.h"
+#include "texeditor/txd/texture_native.h"
 
 namespace tessary_test {
 namespace {

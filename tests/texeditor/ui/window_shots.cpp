@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shots.h"
 #include "texeditor/ui/twnd_progress.h"
 #include "texeditor/ui/twnd_tessary.h"
 
@@ -35,9 +36,7 @@ int main(int argc, char** argv) {
     for (const char* mode : modes) {
       button(mode)->click();
       QApplication::processEvents();
-      const QString file = QString("%1/tessary-%2-%3.png").arg(argv[2], height, mode + 9);
-      if (!w.grab().save(file)) return 1;
-      std::printf("%s\n", qPrintable(file));
+      if (!test_support::saveShot(w.grab(), argv[2], QString("tessary-%1-%2").arg(height, mode + 9))) return 1;
     }
   }
   // The menu a click on "Export" opens below the button, drawn where it is.
@@ -46,8 +45,6 @@ int main(int argc, char** argv) {
   if (!menu || !menu->isVisible()) return 1;
   QPixmap shot = w.grab();
   QPainter(&shot).drawPixmap(menu->pos() - w.mapToGlobal(QPoint(0, 0)), menu->grab());
-  const QString file = QString("%1/tessary-export-menu.png").arg(argv[2]);
-  if (!shot.save(file)) return 1;
-  std::printf("%s\n", qPrintable(file));
+  if (!test_support::saveShot(shot, argv[2], "tessary-export-menu")) return 1;
   return 0;
 }

@@ -1,5 +1,5 @@
-#include "tests/textedit/ui/settings_fixture.h"
 #include "tests/platform/shell/desktop_reader.h"
+#include "tests/textedit/ui/settings_fixture.h"
 
 namespace settings_test {
 namespace {

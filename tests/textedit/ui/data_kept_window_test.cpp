@@ -20,10 +20,10 @@
 
 #include "platform/codepage/codepage_qt.h"
 #include "platform/stream/file_io.h"
-#include "tests/textedit/ui/cmds_fixture.h"
-#include "tests/textedit/ui/english_text.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/textedit/ui/cmds_fixture.h"
+#include "tests/textedit/ui/english_text.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
 #include "textedit/ui/list_view.h"

@@ -12,8 +12,8 @@
 #include <QTreeWidget>
 
 #include "platform/widgets/qt_translations.h"
-#include "tests/textedit/ui/settings_fixture.h"
 #include "tests/platform/shell/desktop_reader.h"
+#include "tests/textedit/ui/settings_fixture.h"
 #include "textedit/ui/application.h"
 #include "textedit/ui/tfrm_about.h"
 

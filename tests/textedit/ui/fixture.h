@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/textedit/ui/english_text.h"
-#include "textedit/gxt/gxt_model.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/textedit/ui/english_text.h"
 #include "tests/textedit/ui/window_driver.h"
+#include "textedit/gxt/gxt_model.h"
 
 namespace quillet_test {
 

@@ -4,8 +4,8 @@
 
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
-#include "tests/textedit/ui/model_fixture.h"
 #include "tests/support/test_helpers.h"
+#include "tests/textedit/ui/model_fixture.h"
 #include "textedit/gxt/gxt_names.h"
 #include "textedit/ui/names_ini.h"
 #include "textedit/ui/remembered_names.h"

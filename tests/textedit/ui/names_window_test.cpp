@@ -8,10 +8,10 @@
 #include <QToolButton>
 
 #include "platform/codepage/codepage_qt.h"
+#include "platform/widgets/file_dialog_component.h"
 #include "tests/textedit/ui/cmds_fixture.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
-#include "platform/widgets/file_dialog_component.h"
 #include "textedit/ui/names_ini.h"
 #include "textedit/ui/value_box.h"
 

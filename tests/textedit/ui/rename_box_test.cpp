@@ -8,8 +8,8 @@
 #include <QStyleHints>
 #include <QTest>
 
-#include "tests/textedit/ui/cmds_fixture.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/textedit/ui/cmds_fixture.h"
 #include "textedit/ui/list_view.h"
 
 namespace quillet_cmds_test {

@@ -16,12 +16,12 @@
 #include "platform/registry/registry.h"
 #include "platform/resources/resource_module.h"
 #include "platform/widgets/qt_translations.h"
-#include "tests/textedit/ui/english_text.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/textedit/ui/english_text.h"
+#include "tests/textedit/ui/window_driver.h"
 #include "textedit/ui/language.h"
 #include "textedit/ui/program_resources.h"
 #include "textedit/ui/settings.h"
-#include "tests/textedit/ui/window_driver.h"
 #include "textedit/ui/tfrm_quillet.h"
 
 namespace settings_test {

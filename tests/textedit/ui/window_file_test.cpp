@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "platform/stream/file_io.h"
-#include "tests/textedit/ui/fixture.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/textedit/ui/fixture.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/value_box.h"
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shots.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/tfrm_about.h"
 #include "textedit/ui/tfrm_about_translation.h"
@@ -23,10 +24,7 @@ namespace {
 
 bool save(QWidget& w, const QString& folder, const char* name) {
   QApplication::processEvents();
-  const QString file = QString("%1/%2.png").arg(folder, name);
-  if (!w.grab().save(file)) return false;
-  std::printf("%s\n", qPrintable(file));
-  return true;
+  return test_support::saveShot(w.grab(), folder, name);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 
-#include "tests/textedit/ui/fixture.h"
 #include "platform/widgets/action_link.h"
-#include "textedit/ui/find_dialog.h"
 #include "platform/widgets/splitter.h"
+#include "tests/textedit/ui/fixture.h"
+#include "textedit/ui/find_dialog.h"
 #include <QApplication>
 
 namespace quillet_test {

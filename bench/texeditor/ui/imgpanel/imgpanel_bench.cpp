@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "bench/support/median_reporter.h"
+#include "bench/texeditor/ui/window_bench.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
-#include "bench/texeditor/ui/window_bench.h"
 #include "texeditor/archive/img_library.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/scripted_dialogs.h"
 #include "platform/registry/registry.h"
+#include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_helpers.h"
 #include "texeditor/ui/about/tessary_about.h"
 #include "texeditor/ui/about/twnd_vorn_about.h"

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shots.h"
 #include "texeditor/ui/convert/twnd_convert.h"
 #include "texeditor/ui/twnd_progress.h"
 #include "texeditor/ui/twnd_tessary.h"
@@ -43,9 +44,7 @@ int main(int argc, char** argv) {
       QEventLoop settle;
       QTimer::singleShot(700, &settle, &QEventLoop::quit);
       settle.exec();
-      const QString file = QString("%1/convert-%2.png").arg(argv[2], size);
-      if (!wnd->grab().save(file)) status = 1;
-      std::printf("%s\n", qPrintable(file));
+      if (!test_support::saveShot(wnd->grab(), argv[2], QString("convert-") + size)) status = 1;
     }
     wnd->reject();
   });

@@ -13,8 +13,9 @@
 #include <filesystem>
 
 #include "platform/stream/file_io.h"
-#include "tests/texeditor/dff/dff_builder.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shots.h"
+#include "tests/texeditor/dff/dff_builder.h"
 #include "texeditor/ui/dffcheck/twnd_dffcheck.h"
 #include "texeditor/ui/templates/twnd_templates.h"
 #include "texeditor/ui/twnd_progress.h"
@@ -38,9 +39,7 @@ int main(int argc, char** argv) {
   if (w.imagecount() < 3) return 1;
   auto save = [&](QWidget& window, const char* name) {
     QApplication::processEvents();
-    const QString file = QString::fromStdString(out) + "/" + name;
-    if (!window.grab().save(file)) std::exit(1);
-    std::printf("%s\n", qPrintable(file));
+    if (!test_support::saveShot(window.grab(), QString::fromStdString(out), name)) std::exit(1);
   };
 
   const auto& images = w.images();
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
   stream::writeFileAtomic(model, build({kStampSa, false, {{1, {}, {g}}}}));
   dialogs.answerOpen(std::vector<std::string>{model});
   w.findChild<QAction*>("Dffcheck1")->trigger();
-  save(*w.findChild<tessary::Twnd_dffcheck*>(), "dffcheck.png");
+  save(*w.findChild<tessary::Twnd_dffcheck*>(), "dffcheck");
 
   auto& templates = *w.findChild<tessary::Twnd_templates*>();
   std::filesystem::create_directories(out + "/templates");
@@ -67,10 +66,10 @@ int main(int argc, char** argv) {
   }
   templates.setInsertMode(true);
   templates.show();
-  save(templates, "templates-insert.png");
+  save(templates, "templates-insert");
   templates.setInsertMode(false);
   templates.resize(80 + 150, 292);
-  save(templates, "templates-narrow.png");
+  save(templates, "templates-narrow");
   templates.hide();
   return 0;
 }

@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "tests/texeditor/ui/imgpanel/img_fixture.h"
 #include "texeditor/ui/controls/zyn_edit.h"
 #include "texeditor/ui/imgpanel/img_icons.h"
-#include "tests/texeditor/ui/imgpanel/img_fixture.h"
 
 namespace tessary_test {
 namespace {

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/shots.h"
 #include "texeditor/ui/twnd_progress.h"
 #include "texeditor/ui/twnd_tessary.h"
 
@@ -40,18 +41,12 @@ int main(int argc, char** argv) {
     list->selectionModel()->setCurrentIndex(list->model()->index(2, 0), QItemSelectionModel::NoUpdate);
   }
   QApplication::processEvents();
-  QString file = QString("%1/img-panel.png").arg(argv[2]);
-  if (!w.grab().save(file)) return 1;
-  std::printf("%s\n", qPrintable(file));
+  if (!test_support::saveShot(w.grab(), argv[2], "img-panel")) return 1;
   w.findChild<QLineEdit*>("inp_find")->setText("car");
   QApplication::processEvents();
-  file = QString("%1/img-search.png").arg(argv[2]);
-  if (!w.grab().save(file)) return 1;
-  std::printf("%s\n", qPrintable(file));
+  if (!test_support::saveShot(w.grab(), argv[2], "img-search")) return 1;
   auto* menu = w.findChild<QMenu*>("imgactionmenu");
   menu->adjustSize();
-  file = QString("%1/img-actions.png").arg(argv[2]);
-  if (!menu->grab().save(file)) return 1;
-  std::printf("%s\n", qPrintable(file));
+  if (!test_support::saveShot(menu->grab(), argv[2], "img-actions")) return 1;
   return 0;
 }

@@ -9,8 +9,8 @@
 
 #include "platform/arkwell/arkwell.h"
 #include "platform/stream/memory_stream.h"
-#include "texeditor/txd/txd_file.h"
 #include "tests/texeditor/ui/imgpanel/img_fixture.h"
+#include "texeditor/txd/txd_file.h"
 
 namespace tessary_test {
 namespace {

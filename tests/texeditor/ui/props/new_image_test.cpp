@@ -7,12 +7,12 @@
 
 #include "platform/bitmap/bitmap_qt.h"
 #include "platform/stream/memory_stream.h"
+#include "tests/texeditor/ui/props/props_fixture.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_file.h"
 #include "texeditor/ui/props/new_image_command.h"
 #include "texeditor/ui/props/props_pictures.h"
 #include "texeditor/ui/props/twnd_newimage.h"
-#include "tests/texeditor/ui/props/props_fixture.h"
 
 using namespace props_test;
 using tessary::Twnd_newimage;

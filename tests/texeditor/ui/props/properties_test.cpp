@@ -13,13 +13,13 @@
 
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/texeditor/ui/props/props_fixture.h"
 #include "texeditor/imaging/temp_dir.h"
 #include "texeditor/ui/controls/zyn_captionedit.h"
 #include "texeditor/ui/props/image_properties_command.h"
 #include "texeditor/ui/props/props_pictures.h"
 #include "texeditor/ui/props/twnd_txdproperties.h"
-#include "tests/support/failing_file_system.h"
-#include "tests/texeditor/ui/props/props_fixture.h"
 
 using namespace props_test;
 using tessary::Twnd_txdproperties;

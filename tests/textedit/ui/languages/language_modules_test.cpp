@@ -8,21 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/locale/locale_table.h"
 #include "platform/resources/resource_module.h"
-#include "platform/texts/texts.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/text_table_check.h"
+#include "tests/textedit/ui/window_driver.h"
 #include "textedit/ui/language.h"
 #include "textedit/ui/program_resources.h"
+#include "textedit/ui/text_ids.h"
 #include "textedit/ui/tfrm_about.h"
 #include "textedit/ui/tfrm_about_translation.h"
 #include "textedit/ui/tfrm_match.h"
-#include "textedit/ui/text_ids.h"
-#include "tests/textedit/ui/window_driver.h"
 #include "textedit/ui/tfrm_quillet.h"
 
 namespace {
@@ -47,29 +46,10 @@ std::vector<std::string> placeholders(const std::string& text) {
 
 std::string key(const resources::Assignment& a) { return a.object + "." + a.property; }
 
-// The program's table of text ids and its string table say the same: every id
-// has its English text there, and every text of the program's own range has
-// an id (the library texts from StreamReadError on have theirs in
-// platform/texts).
+// The program's table of text ids and its string table say the same.
 TEST(TextTable, MatchesTheProgramsStringTable) {
   quillet::InstallProgramResources();
-  const auto& strings = quillet::ProgramModule()->strings();
-  std::set<int> ids;
-  for (const quillet::TextTableRow& row : quillet::kTextTable) {
-    const int id = static_cast<int>(row.id);
-    EXPECT_TRUE(ids.insert(id).second) << row.name << ": id " << id << " given twice";
-    auto it = strings.find(id);
-    if (it == strings.end()) {
-      ADD_FAILURE() << row.name << ": id " << id << " not in the string table";
-      continue;
-    }
-    EXPECT_EQ(it->second, row.english) << row.name;
-  }
-  for (const auto& [id, text] : strings) {
-    if (id < texts::StreamReadError) {
-      EXPECT_TRUE(ids.count(id)) << "string " << id << " has no id: " << text;
-    }
-  }
+  test_support::expectTextTableMatches(quillet::kTextTable, quillet::ProgramModule()->strings());
 }
 
 class LanguageModules : public ::testing::TestWithParam<Shipped> {
