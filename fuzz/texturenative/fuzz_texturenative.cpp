@@ -22,7 +22,9 @@ void roundTrip(const txd::Ttxdimagepack& t, std::uint32_t version) {
   out.seek(0);
   txd::Ttxdimagepack back;
   txd::readtexturenative(back, out);  // a refusal here is a fault too
-  if (out.position() != out.size()) std::abort();
+  // A record ends 12 bytes before its native chunk does, where the next
+  // record would begin; on its own, with an empty extension, at its end.
+  if (out.position() != out.size() - (t.stored.extension.empty() ? 0 : 12)) std::abort();
   if (back.texturename != t.texturename) std::abort();
   if (t.dxt == 0) {
     if (back.dxt != 0 || !(back.bitmap == t.bitmap)) std::abort();

@@ -1,7 +1,7 @@
 // The dictionary open over arbitrary bytes, as the window, the batch
 // converter and the command line run it: the frame, then the textures.
 // Whatever was read must save, and the saved file must open again whole with
-// the same textures. Refusals and errors in the middle are expected;
+// the same textures; saved again as it was read, it gives the same bytes. Refusals and errors in the middle are expected;
 // crashes, sanitizer reports, a save that fails and a saved file that does
 // not read back are not.
 
@@ -25,7 +25,7 @@ void saveAndReopen(const txd::TxdTextures& read, std::uint32_t version) {
 
   std::vector<std::uint8_t> saved;
   try {
-    saved = txd::writetxd(read.textures, version);
+    saved = txd::writetxd(read.textures, version, {}, read.envelope);
   } catch (const texts::Error&) {
     std::abort();  // everything the reader takes can be written
   }
@@ -42,7 +42,10 @@ void saveAndReopen(const txd::TxdTextures& read, std::uint32_t version) {
     if (a.dxt == 0 && !(a.bitmap == b.bitmap)) std::abort();
     if (a.bitmap.pixelFormat() == bitmap::PixelFormat::Bit8 && a.palette != b.palette) std::abort();
     if (a.dxt != 0 && a.dxtdata.data() != b.dxtdata.data()) std::abort();
+    if (!txd::unchangedsinceread(b)) std::abort();
   }
+  // Nothing changed since the second open: its save is the file it opened.
+  if (txd::writetxd(again.textures, version, {}, again.envelope) != s.data()) std::abort();
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ std::unique_ptr<Ttxdimagepack> copytexture(const Ttxdimagepack& source) {
   native.seek(0);
   auto copy = std::make_unique<Ttxdimagepack>();
   readtexturenative(*copy, native);
+  // The copy is the texture the file stored as much as its source is: what
+  // no command changed still goes back as it was read, and a copy of a
+  // changed texture is written anew like its source.
+  copy->stored = source.stored;
+  copy->stored.rewritten = !unchangedsinceread(source);
+  copy->following = source.following;
   return copy;
 }
 
@@ -39,8 +45,13 @@ void decompressall(TextureList& textures) {
 }
 
 void renamealphas(TextureList& textures) {
-  for (auto& texture : textures)
-    if (texture->hasalpha == 1) texture->alphaname = makealphaname(texture->texturename);
+  for (auto& texture : textures) {
+    if (texture->hasalpha != 1) continue;
+    texture->alphaname = makealphaname(texture->texturename);
+    // The name goes into the file, also where the record showed it already.
+    if (texture->stored.fromfile() && texture->stored.storedalphafield() != texture->alphaname)
+      texture->stored.rewritten = true;
+  }
 }
 
 }  // namespace txd

@@ -39,7 +39,8 @@ void exchangetextures(TextureList& textures, std::size_t a, std::size_t b);
 void decompressall(TextureList& textures);
 
 // Every texture with alpha (hasalpha 1) takes the alpha name makealphaname
-// gives for its texture name; the others keep theirs.
+// gives for its texture name, and a save writes it into the file; the others
+// keep theirs.
 void renamealphas(TextureList& textures);
 
 }  // namespace txd

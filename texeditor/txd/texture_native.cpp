@@ -28,6 +28,22 @@ constexpr std::size_t kPaletteBytes = 1024;
 // 8-bit palette.
 constexpr std::uint32_t kRasterPal4 = 0x4000;
 constexpr std::size_t kPalette4Bytes = 128;
+// A raster format with this flag has an 8-bit palette of 256 entries.
+constexpr std::uint32_t kRasterPal8 = 0x2000;
+// The raster format of 8-bit luminance, read as grey.
+constexpr std::uint32_t kRasterLum8 = 0x700;
+// The mip-level flags of a raster format (mipmapped, generated levels).
+constexpr std::uint32_t kRasterMipFlags = 0x9000;
+// San Andreas natives: the flag byte's bits for alpha and compressed data,
+// and the Direct3D format words of 32-bit pixels with and without alpha.
+constexpr std::uint8_t kFlagAlpha = 0x01;
+constexpr std::uint8_t kFlagCompressed = 0x08;
+constexpr std::uint32_t kFormatA8R8G8B8 = 0x15;
+constexpr std::uint32_t kFormatX8R8G8B8 = 0x16;
+constexpr std::uint32_t kPlatformSanAndreas = 9;
+constexpr std::uint32_t kPlatformXbox = 5;
+constexpr std::uint32_t kExtensionChunk = 3;
+constexpr std::uint32_t kNativeChunk = 0x15;
 // No level of a real texture holds more than 4096 x 4096 pixels of 4 bytes.
 constexpr std::uint64_t kMaxLevelBytes = std::uint64_t{kMaxTextureSide} * kMaxTextureSide * 4;
 
@@ -47,13 +63,25 @@ std::uint32_t readDataSize(stream::MemoryStream& s) {
 }
 
 // Passes over `levels` further mip levels of a 32-bit size and that many
-// bytes each, stopping at the end of the stream.
-void skipLevels(stream::MemoryStream& s, int levels) {
+// bytes each, stopping at the end of the stream; gives where each level's
+// bytes lie in the stream.
+std::vector<StoredSpan> skipLevels(stream::MemoryStream& s, int levels) {
+  std::vector<StoredSpan> spans;
   for (int i = 0; i < levels && s.remaining() >= 4; ++i) {
     const std::uint32_t size = s.readU32();
-    s.skip(std::min<std::size_t>(size, s.remaining()));
+    const std::size_t n = std::min<std::size_t>(size, s.remaining());
+    spans.push_back({s.position(), n});
+    s.skip(n);
   }
+  return spans;
 }
+
+// Where the reader found the pixel data and the further levels in the stream.
+struct ReadSpans {
+  StoredSpan data;
+  std::vector<StoredSpan> levels;
+  std::size_t rowbytes = 0;
+};
 
 // What a stored compression code names: the Direct3D 8 codes 1 to 5 (DXT2
 // and DXT4 have the blocks of DXT3 and DXT5) and the Xbox codes 0x0C DXT1,
@@ -80,7 +108,7 @@ Compression compressionOfCode(std::uint8_t code) {
 
 void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNativeHeader& h,
                     Compression compression, std::uint32_t alphaUsed, std::uint32_t dataSize,
-                    const std::string& name, const std::string& alphaName) {
+                    const std::string& name, const std::string& alphaName, ReadSpans& spans) {
   // The data must hold the first level whole: the picture is never larger
   // than eight times the data the file holds for it.
   if (dataSize > s.remaining()) refuse(name, "its pixel data runs past the end of the file.");
@@ -94,9 +122,10 @@ void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNat
   runprocessmessages();
 
   std::vector<std::uint8_t> data(dataSize);
+  spans.data = {s.position(), dataSize};
   s.read(data.data(), dataSize);
   if (compression.levelsInside) h.mipmaps = 0;
-  if (h.mipmaps > 1) skipLevels(s, h.mipmaps - 1);
+  if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1);
 
   // libdxt decodes straight into the 32-bit bitmap, whose rows lie back to
   // back; data larger than the picture (a 1 x 1 texture stores a whole
@@ -118,10 +147,17 @@ void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNat
   texture.dxt = compression.kind;
 }
 
+// 8-bit luminance: one grey level a byte and no palette stored.
+bool isluminance(const TTextureNativeHeader& h) {
+  return h.BitsPerPixel == 8 && (h.image_flags & (kRasterPal4 | kRasterPal8)) == 0 &&
+         (h.image_flags & 0xF00) == kRasterLum8;
+}
+
 void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTextureNativeHeader& h,
                       std::uint32_t alphaUsed, std::uint32_t& dataSize, const std::string& name,
-                      const std::string& alphaName) {
+                      const std::string& alphaName, ReadSpans& spans) {
   const int bits = h.BitsPerPixel;
+  const bool luminance = isluminance(h);
   // A 4-bit palette texture holds one index a byte and is held as an 8-bit
   // texture; its stored depth is 4 or 8.
   const bool pal4 = (h.image_flags & kRasterPal4) != 0 && (bits == 4 || bits == 8);
@@ -129,7 +165,7 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
     refuse(name, "its bit depth " + std::to_string(bits) + " is not 8, 16 or 32.");
   // Everything is checked before the record changes, so a refused texture
   // leaves it as it was.
-  const std::size_t paletteBytes = pal4 ? kPalette4Bytes : bits == 8 ? kPaletteBytes : 0;
+  const std::size_t paletteBytes = pal4 ? kPalette4Bytes : bits == 8 && !luminance ? kPaletteBytes : 0;
   const std::size_t rowBytes = pal4 ? h.width : std::size_t{h.width} * (bits / 8);
   const std::size_t pixelBytes = rowBytes * h.height;
   std::size_t available = s.remaining();
@@ -148,7 +184,8 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
   texture.hasalpha = static_cast<std::uint8_t>(alphaUsed);
   texture.mipmapcount = h.mipmaps;
   texture.dxt = 0;
-  const PixelFormat format = paletteBytes != 0 ? PixelFormat::Bit8 : bits == 16 ? PixelFormat::Bit16 : PixelFormat::Bit32;
+  const PixelFormat format =
+      paletteBytes != 0 || luminance ? PixelFormat::Bit8 : bits == 16 ? PixelFormat::Bit16 : PixelFormat::Bit32;
   texture.layout16 = bits == 16 ? layoutofrasterformat(h.image_flags) : Layout16::ByAlpha;
   texture.bitmap = bitmap::Bitmap(h.width, h.height, format);
   if (paletteBytes != 0) {
@@ -156,15 +193,77 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
     texture.palette.fill(0);
     s.read(texture.palette.data(), paletteBytes);
     s.skip(4);  // data_size, taken above
+  } else if (luminance) {
+    // Grey levels are held as palette indices into a grey ramp.
+    for (std::size_t i = 0; i < 256; ++i) {
+      std::fill_n(texture.palette.begin() + static_cast<std::ptrdiff_t>(i * 4), 3, static_cast<std::uint8_t>(i));
+      texture.palette[i * 4 + 3] = 255;
+    }
   }
+  spans.data = {s.position(), pixelBytes};
+  spans.rowbytes = rowBytes;
   readrows(s, texture.bitmap, rowBytes);
   if (pal4) s.skip(dataSize - pixelBytes);
-  if (h.mipmaps > 1) skipLevels(s, h.mipmaps - 1);
+  if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1);
+}
+
+// The texture's stored native: the bytes from its chunk header at `native`
+// to the end of its struct, and its extension when the chunk sizes say where
+// they are. Gives the stream position the next record begins at: 12 bytes
+// before the end of the native chunk, where a dictionary's next native or
+// its own extension follows; without sizes that hold together, the end of
+// the data read, as if the extension were empty.
+std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, std::size_t native,
+                       std::size_t structEnd, const TTextureNativeHeader& stored, ReadSpans spans) {
+  const std::vector<std::uint8_t>& d = s.data();
+  StoredNative kept;
+  std::size_t next = structEnd;
+  const std::uint64_t chunkEnd = std::uint64_t{native} + 12 + stored.SizeOfTextureNative;
+  auto extensionAt = [&](std::uint64_t at) {
+    return at >= structEnd && at + 12 <= chunkEnd && chunkEnd <= d.size() &&
+           stream::loadU32(d.data() + at) == kExtensionChunk &&
+           at + 12 + stream::loadU32(d.data() + at + 4) == chunkEnd;
+  };
+  std::uint64_t bySize = std::uint64_t{native} + 24 + stored.SizeOfTxdStruct;
+  std::uint64_t end = extensionAt(bySize) ? bySize : extensionAt(structEnd) ? structEnd : 0;
+  if (end != 0) {
+    kept.whole = true;
+    std::copy_n(d.begin() + static_cast<std::ptrdiff_t>(end), 12, kept.extensionheader.begin());
+    kept.extension.assign(d.begin() + static_cast<std::ptrdiff_t>(end + 12),
+                          d.begin() + static_cast<std::ptrdiff_t>(chunkEnd));
+    next = static_cast<std::size_t>(chunkEnd - 12);
+  } else {
+    end = structEnd;
+  }
+  if (native >= end || end > d.size()) return next;
+  kept.bytes.assign(d.begin() + static_cast<std::ptrdiff_t>(native), d.begin() + static_cast<std::ptrdiff_t>(end));
+  kept.version = stored.RWVersiona;
+  kept.platform = stored.TXDVersion;
+  kept.filter = stored.special;
+  kept.rasterformat = stored.image_flags;
+  kept.mipmaps = stored.mipmaps;
+  spans.data.offset -= native;
+  kept.data = spans.data;
+  for (StoredSpan& level : spans.levels) level.offset -= native;
+  kept.levels = std::move(spans.levels);
+  kept.rowbytes = spans.rowbytes;
+  kept.texturename = texture.texturename;
+  kept.alphaname = texture.alphaname;
+  kept.hasalpha = texture.hasalpha;
+  kept.dxt = texture.dxt;
+  kept.layout16 = texture.layout16;
+  kept.format = texture.bitmap.pixelFormat();
+  kept.width = texture.bitmap.width();
+  kept.height = texture.bitmap.height();
+  kept.palette = texture.palette;
+  texture.stored = std::move(kept);
+  return next;
 }
 
 }  // namespace
 
 void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
+  const std::size_t start = s.position();
   std::uint8_t raw[TTextureNativeHeader::kSize] = {};
   s.read(raw, std::min(sizeof raw, s.remaining()));
   const TTextureNativeHeader stored = TTextureNativeHeader::load(raw);
@@ -186,7 +285,14 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
       h.dxtcompression = 5;
       alphaUsed = 1;
       break;
-    default: break;
+    default:
+      // San Andreas stores the Direct3D format here and says in the flag
+      // byte whether the data is compressed and whether it has alpha.
+      if (h.TXDVersion == kPlatformSanAndreas && alphaUsed != kFormatA8R8G8B8 && alphaUsed != kFormatX8R8G8B8) {
+        h.dxtcompression = (stored.dxtcompression & kFlagCompressed) != 0 ? 1 : 0;
+        alphaUsed = stored.dxtcompression & kFlagAlpha;
+      }
+      break;
   }
   if (alphaUsed == 0x15) {
     h.dxtcompression = 0;
@@ -203,7 +309,8 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
   const Compression compression = compressionOfCode(h.dxtcompression);
   // Palette textures keep their data size behind the palette.
   std::uint32_t dataSize = 0;
-  const bool palette = compression.kind == 0 && (h.BitsPerPixel == 8 || (h.image_flags & kRasterPal4) != 0);
+  const bool palette =
+      compression.kind == 0 && ((h.BitsPerPixel == 8 && !isluminance(h)) || (h.image_flags & kRasterPal4) != 0);
   if (!palette) dataSize = readDataSize(s);
 
   const std::string name = fieldText(h.name);
@@ -215,12 +322,16 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
     refuse(name, "its size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                      " is larger than 4096 x 4096.");
 
+  ReadSpans spans;
   if (compression.kind != 0) {
-    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName);
+    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName, spans);
   } else {
-    readUncompressed(texture, s, h, alphaUsed, dataSize, name, alphaName);
+    readUncompressed(texture, s, h, alphaUsed, dataSize, name, alphaName, spans);
   }
   texture.alphaused = stored.alpha_used;
+  texture.following.clear();
+  texture.stored = StoredNative{};
+  s.seek(keepstored(texture, s, start + 12, s.position(), stored, std::move(spans)));
 
   if (showheaders) showheaderdump(stored, dataSize);
 }
@@ -250,10 +361,65 @@ FormatWords formatWords(const Ttxdimagepack& texture) {
   }
 }
 
-}  // namespace
+// The compressed data written for a texture and its further mip levels.
+// The levels the file stored go along while the data is what the file
+// stored, in the layout of the target: Direct3D 8 and San Andreas keep
+// each level behind the first with its size, Xbox keeps all in one block.
+struct CompressedLevels {
+  std::vector<std::uint8_t> first;
+  std::vector<std::vector<std::uint8_t>> further;
+  std::uint8_t mipmaps = 1;
+};
 
-void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint16_t count,
-                        std::uint32_t version) {
+CompressedLevels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
+  CompressedLevels out;
+  out.first = texture.dxtdata.data();
+  if (!dxtdataunchanged(texture)) return out;
+  const StoredNative& stored = texture.stored;
+  if (stored.platform != kPlatformXbox) {
+    for (const StoredSpan& level : stored.levels) {
+      const std::uint8_t* p = stored.at(level);
+      if (xbox) out.first.insert(out.first.end(), p, p + level.size);
+      else out.further.emplace_back(p, p + level.size);
+    }
+    out.mipmaps = static_cast<std::uint8_t>(1 + stored.levels.size());
+    return out;
+  }
+  if (xbox) {
+    out.mipmaps = std::max<std::uint8_t>(stored.mipmaps, 1);
+    return out;
+  }
+  // From the Xbox block: the first level, then each smaller level as far as
+  // the block holds it whole.
+  int w = texture.bitmap.width(), h = texture.bitmap.height();
+  std::size_t at = std::min(dxt::storageSize(w, h, texture.dxt), out.first.size());
+  std::vector<std::uint8_t> block = std::move(out.first);
+  out.first.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(at));
+  for (int level = 1; level < stored.mipmaps && (w > 1 || h > 1); ++level) {
+    w = std::max(w / 2, 1);
+    h = std::max(h / 2, 1);
+    const std::size_t size = dxt::storageSize(w, h, texture.dxt);
+    if (block.size() - at < size) break;
+    out.further.emplace_back(block.begin() + static_cast<std::ptrdiff_t>(at),
+                             block.begin() + static_cast<std::ptrdiff_t>(at + size));
+    at += size;
+  }
+  out.mipmaps = static_cast<std::uint8_t>(1 + out.further.size());
+  return out;
+}
+
+// The record's header fields (bytes 0 to 123) and what follows them, for a
+// texture written anew: made in the program, changed, or written for a game
+// it was not read from. What the file stored and no command changed goes
+// along: the filter word, the mip levels of unchanged compressed data.
+struct FreshNative {
+  TTextureNativeHeader header;
+  const std::array<std::uint8_t, 1024>* palette = nullptr;
+  std::size_t rowBytes = 0;          // uncompressed: the rows of the bitmap
+  CompressedLevels compressed;       // compressed: the data and levels
+};
+
+FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, bool xbox) {
   const bitmap::Bitmap& picture = texture.bitmap;
   if (picture.width() > kMaxTextureSide || picture.height() > kMaxTextureSide)
     throw texts::Error("The texture \"" + texture.texturename + "\" cannot be written: its size " +
@@ -270,8 +436,10 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, s
     words.flagsWithAlpha = words.flagsWithout = static_cast<std::uint32_t>(wordlayout(texture)) << 8;
   }
   const bool alphaIsOne = texture.hasalpha == 1;
+  const bool sanandreas = version == kVersionSanAndreas;
 
-  TTextureNativeHeader h;
+  FreshNative out;
+  TTextureNativeHeader& h = out.header;
   setFieldText(h.name, texture.texturename);
   setFieldText(h.alpha, texture.alphaname);
   // 0x15 and 0x16 would read back as San Andreas words that make the texture
@@ -284,78 +452,160 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, s
   h.BitsPerPixel = compressed ? 16 : words.bits;
   h.special = words.special;
   h.image_flags = alphaIsOne ? words.flagsWithAlpha : words.flagsWithout;
-  if (count != 0) {
-    h.RwTxdExt = 4;
-    h.RWVersion = version;
-    h.texturecount = count;
-    h.dummy = 0;
-  } else {
-    h.RwTxdExt = 3;
-    h.RWVersion = 0;
-    h.texturecount = static_cast<std::uint16_t>(version);
-    h.dummy = static_cast<std::uint16_t>(version >> 16);
-  }
-  h.split = 0x15;
+  h.split = kNativeChunk;
   h.RWVersiona = version;
   h.TxdStruct = 1;
   h.RWVersionb = version;
   h.TXDVersion = 8;
   h.set_to_4 = 4;
 
-  std::uint8_t raw[TTextureNativeHeader::kSize + 4] = {};
+  std::uint32_t dataSize = 0;
+  std::uint32_t palette = 0;
+  std::uint32_t levelBytes = 0;
   if (!compressed) {
-    const std::size_t rowBytes = std::size_t{h.width} * (h.BitsPerPixel / 8);
-    const auto dataSize = static_cast<std::uint32_t>(rowBytes * h.height);
-    const std::uint32_t palette = h.BitsPerPixel == 8 ? kPaletteBytes : 0;
-    h.SizeOfTextureNative = dataSize + 116 + palette;
-    h.SizeOfTxdStruct = dataSize + 92 + palette;
-    if (version == kVersionSanAndreas) {
-      h.TXDVersion = 9;
+    out.rowBytes = std::size_t{h.width} * (h.BitsPerPixel / 8);
+    dataSize = static_cast<std::uint32_t>(out.rowBytes * h.height);
+    palette = h.BitsPerPixel == 8 ? kPaletteBytes : 0;
+    if (palette != 0) out.palette = &texture.palette;
+    if (sanandreas) {
+      h.TXDVersion = kPlatformSanAndreas;
       h.special = 0x1101;
-      h.alpha_used = alphaIsOne ? 0x15 : 0x16;
+      h.alpha_used = alphaIsOne ? kFormatA8R8G8B8 : kFormatX8R8G8B8;
       h.dxtcompression = alphaIsOne ? 1 : 0;
     } else {
       h.dxtcompression = 0;
     }
-    h.store(raw);
-    s.write(raw, TTextureNativeHeader::kSize);
-    if (palette != 0) s.write(texture.palette.data(), kPaletteBytes);
-    s.writeU32(dataSize);
-    writerows(s, picture, rowBytes);
+  } else {
+    // DXT5 shares the rows of DXT3, whose blocks have the same shape.
+    const bool dxt1 = texture.dxt == 1;
+    const bool xboxLayout = xbox;
+    out.compressed = compressedlevels(texture, xboxLayout);
+    dataSize = static_cast<std::uint32_t>(out.compressed.first.size());
+    for (const auto& level : out.compressed.further) levelBytes += 4 + static_cast<std::uint32_t>(level.size());
+    h.mipmaps = out.compressed.mipmaps;
+    if (sanandreas) {
+      h.TXDVersion = kPlatformSanAndreas;
+      h.special = 0x1101;
+      // 1555 for DXT1 with alpha, as the games' own files have it: readers
+      // that take alpha from the raster format show it so.
+      h.image_flags = dxt1 ? (alphaIsOne ? 0x100 : 0x200) : 0x300;
+      h.alpha_used = dxt1 ? kAlphaWordDxt1 : texture.dxt == 3 ? kAlphaWordDxt3 : kAlphaWordDxt5;
+      // The flag byte: bit 3 marks compressed data, bit 0 alpha.
+      h.dxtcompression = kFlagCompressed | (texture.hasalpha != 0 ? kFlagAlpha : 0);
+      if (alphaIsOne) std::copy(sadxtalphafill.begin(), sadxtalphafill.end(), h.alpha.begin());
+      else h.alpha.fill(0);
+    } else if (xboxLayout) {
+      h.BitsPerPixel = 32;
+      h.TXDVersion = kPlatformXbox;
+      h.special = 0x1102;
+      h.image_flags = alphaIsOne ? 0x500 : 0x600;
+      // The console's codes: 0x0E is DXT3 (0x0F would be read as DXT5).
+      h.dxtcompression = dxt1 ? 0x0C : texture.dxt == 3 ? 0x0E : 0x0F;
+    } else {
+      h.special = dxt1 ? 0x1102 : 0x1106;
+      h.image_flags = dxt1 ? 0x100 : (alphaIsOne ? 0x300 : 0);
+      h.dxtcompression = texture.dxt;
+    }
+    if (h.mipmaps > 1) h.image_flags |= texture.stored.rasterformat & kRasterMipFlags;
+  }
+  // A texture read from a file keeps its own filtering and addressing.
+  if (texture.stored.fromfile()) h.special = texture.stored.filter;
+  const std::uint32_t extension = static_cast<std::uint32_t>(texture.stored.extension.size());
+  h.SizeOfTxdStruct = 92 + palette + dataSize + levelBytes;
+  h.SizeOfTextureNative = h.SizeOfTxdStruct + 24 + extension;
+  return out;
+}
+
+// The native chunk from its header on (bytes 12 to 123 of the header, then
+// palette, data, levels and the extension chunk; an empty extension only
+// when asked for).
+void writefresh(const Ttxdimagepack& texture, const FreshNative& fresh, stream::MemoryStream& s,
+                std::uint32_t version, bool withEmptyExtension) {
+  std::uint8_t raw[TTextureNativeHeader::kSize] = {};
+  fresh.header.store(raw);
+  s.write(raw + 12, TTextureNativeHeader::kSize - 12);
+  if (fresh.palette) s.write(fresh.palette->data(), fresh.palette->size());
+  if (texture.dxt == 0) {
+    s.writeU32(static_cast<std::uint32_t>(fresh.rowBytes * fresh.header.height));
+    writerows(s, texture.bitmap, fresh.rowBytes);
+  } else {
+    s.writeU32(static_cast<std::uint32_t>(fresh.compressed.first.size()));
+    s.write(fresh.compressed.first);
+    for (const auto& level : fresh.compressed.further) {
+      s.writeU32(static_cast<std::uint32_t>(level.size()));
+      s.write(level);
+    }
+  }
+  if (texture.stored.extension.empty() && !withEmptyExtension) return;
+  s.writeU32(kExtensionChunk);
+  s.writeU32(static_cast<std::uint32_t>(texture.stored.extension.size()));
+  s.writeU32(version);
+  s.write(texture.stored.extension);
+}
+
+// True when the texture goes back to the game it was read from unchanged,
+// so its stored native chunk is written as it was.
+bool writtenasstored(const Ttxdimagepack& texture, std::uint32_t version) {
+  return texture.stored.whole && texture.stored.version == version && unchangedsinceread(texture);
+}
+
+void writestored(const StoredNative& stored, stream::MemoryStream& s, bool withEmptyExtension) {
+  s.write(stored.bytes);
+  if (stored.extension.empty() && !withEmptyExtension) return;
+  s.write(stored.extensionheader.data(), stored.extensionheader.size());
+  s.write(stored.extension);
+}
+
+// Bytes 0 to 11 of a record: the tail of what precedes the native.
+void writeprefix(stream::MemoryStream& s, std::uint16_t count, std::uint32_t version) {
+  if (count != 0) {
+    s.writeU32(4);
+    s.writeU32(version);
+    s.writeU16(count);
+    s.writeU16(0);
+  } else {
+    s.writeU32(kExtensionChunk);
+    s.writeU32(0);
+    s.writeU16(static_cast<std::uint16_t>(version));
+    s.writeU16(static_cast<std::uint16_t>(version >> 16));
+  }
+}
+
+}  // namespace
+
+bool namesgametarget(std::uint32_t version) {
+  return version == kVersionGTA3 || version == kVersionGTAVC || version == kVersionSanAndreas ||
+         version == kVersionVCXbox;
+}
+
+bool writesxbox(std::uint32_t version, bool xboxnatives) {
+  return version == kVersionVCXbox || (xboxnatives && !namesgametarget(version));
+}
+
+void writetexturechunk(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint32_t version,
+                       bool xboxnatives) {
+  if (writtenasstored(texture, version)) {
+    writestored(texture.stored, s, true);
     return;
   }
+  const FreshNative fresh = freshnative(texture, version, writesxbox(version, xboxnatives));
+  writefresh(texture, fresh, s, version, true);
+}
 
-  const std::vector<std::uint8_t>& data = texture.dxtdata.data();
-  const auto dataSize = static_cast<std::uint32_t>(data.size());
-  h.SizeOfTextureNative = dataSize + 116;
-  h.SizeOfTxdStruct = dataSize + 92;
-  // DXT5 shares the rows of DXT3, whose blocks have the same shape.
-  const bool dxt1 = texture.dxt == 1;
-  if (version == kVersionSanAndreas) {
-    h.TXDVersion = 9;
-    h.special = 0x1101;
-    h.image_flags = dxt1 ? 0x200 : 0x300;
-    h.alpha_used = dxt1 ? kAlphaWordDxt1 : texture.dxt == 3 ? kAlphaWordDxt3 : kAlphaWordDxt5;
-    // The flag byte: bit 3 marks compressed data, bit 0 alpha.
-    h.dxtcompression = texture.hasalpha != 0 ? 9 : 8;
-    if (alphaIsOne) std::copy(sadxtalphafill.begin(), sadxtalphafill.end(), h.alpha.begin());
-    else h.alpha.fill(0);
-  } else if (version == kVersionVCXbox) {
-    h.BitsPerPixel = 32;
-    h.TXDVersion = 5;
-    h.special = 0x1102;
-    h.image_flags = alphaIsOne ? 0x500 : 0x600;
-    // The console's codes: 0x0E is DXT3 (0x0F would be read as DXT5).
-    h.dxtcompression = dxt1 ? 0x0C : texture.dxt == 3 ? 0x0E : 0x0F;
-  } else {
-    h.special = dxt1 ? 0x1102 : 0x1106;
-    h.image_flags = dxt1 ? 0x100 : (alphaIsOne ? 0x300 : 0);
-    h.dxtcompression = texture.dxt;
+void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint16_t count,
+                        std::uint32_t version, bool xboxnatives) {
+  // Checked and assembled before anything is written: a refused texture
+  // writes nothing.
+  if (writtenasstored(texture, version)) {
+    writeprefix(s, count, version);
+    writestored(texture.stored, s, false);
+    return;
   }
-  h.store(raw);
-  stream::storeU32(raw + TTextureNativeHeader::kSize, dataSize);
-  s.write(raw, sizeof raw);
-  s.write(data.data(), data.size());
+  const FreshNative fresh = freshnative(texture, version, writesxbox(version, xboxnatives));
+  writeprefix(s, count, version);
+  // An empty extension is the next record's first 12 bytes, so a record on
+  // its own ends with its struct; one with content carries it along.
+  writefresh(texture, fresh, s, version, false);
 }
 
 void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint16_t count) {

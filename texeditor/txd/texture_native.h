@@ -51,7 +51,10 @@ inline constexpr std::array<std::uint8_t, 32> sadxtalphafill = {
     0x80, 0x06, 0x00, 0x05, 0x00, 0x04, 0xF0, 0x0F, 0x00, 0x06, 0xC0, 0x04, 0x80, 0x03, 0xF0, 0x0F};
 
 // Reads one texture native at the stream's position into the record and
-// leaves the position behind it and its further mip levels. Fields the
+// leaves the position behind it and its further mip levels; where the chunk
+// sizes hold together, 12 bytes before the end of its native chunk (so
+// behind an extension with content too, where the next record begins). The
+// record keeps what was stored (stored_native.h). Fields the
 // texture does not set keep their values (rasterformat and dxtdata for
 // uncompressed textures, palette for textures that are not 8-bit).
 // Compressed pictures (DXT1, DXT3, DXT5; the compression code read as the
@@ -69,13 +72,31 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& stream);
 // Writes one texture native for the record at the stream's position, for the
 // target `version`. A count other than 0 gives the first record of a
 // dictionary (bytes 0 to 11: 4, the version word, the count, 0); 0 gives
-// every other record (3, 0, the version word in two 16-bit halves).
+// every other record (3, 0, the version word in two 16-bit halves). The
+// record ends with its struct, as the next record's first 12 bytes are the
+// texture's empty extension; an extension with content is written along.
+// A texture unchanged since it was read (unchangedsinceread) and written for
+// the version it was stored under is written as it was stored. Any other is
+// written by the rules of its target, keeping the filter word the file gave
+// it and, while its compressed data is unchanged, its mip levels.
+// `xboxnatives` writes Xbox natives for a version word that names no game
+// target (a console dictionary under its own word).
 // A bitmap that is not 8, 16 or 32-bit, or larger than 4096 pixels a side,
 // or a compression other than DXT1, DXT3 and DXT5, raises texts::Error and
 // writes nothing.
 void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& stream, std::uint16_t count,
-                        std::uint32_t version);
+                        std::uint32_t version, bool xboxnatives = false);
 // The same for the target of `rwversion`.
 void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& stream, std::uint16_t count);
+
+// The texture-native chunk of the texture as a dictionary holds it: from its
+// chunk header to the end of its extension chunk, by the rules above.
+void writetexturechunk(const Ttxdimagepack& texture, stream::MemoryStream& stream, std::uint32_t version,
+                       bool xboxnatives);
+
+// True for the version words of the four game targets.
+bool namesgametarget(std::uint32_t version);
+// True when textures for `version` are written as Xbox natives.
+bool writesxbox(std::uint32_t version, bool xboxnatives);
 
 }  // namespace txd

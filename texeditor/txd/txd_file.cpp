@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 #include "texeditor/txd/texture_native_header.h"
@@ -12,6 +14,10 @@ namespace {
 constexpr std::uint32_t kDictionaryChunk = 0x16;
 constexpr std::uint32_t kStructChunk = 1;
 constexpr std::uint32_t kExtensionChunk = 3;
+constexpr std::uint32_t kNativeChunk = 0x15;
+constexpr std::size_t kStructSizeOffset = 16;
+constexpr std::size_t kStructVersionOffset = 20;
+constexpr std::size_t kStructContent = 24;
 // The size word of a dictionary without textures.
 constexpr std::uint32_t kEmptySizeWord = kEmptyDictionarySize - 12;
 constexpr std::size_t kCountOffset = 24;
@@ -32,8 +38,45 @@ void writeextension(stream::MemoryStream& s, std::uint32_t version) {
 std::size_t estimate(std::span<const std::unique_ptr<Ttxdimagepack>> textures) {
   std::size_t n = kEmptyDictionarySize;
   for (const auto& t : textures)
-    n += 12 + TTextureNativeHeader::kSize + 4 + 1024 + (t->dxt != 0 ? t->dxtdata.size() : t->bitmap.bits().size());
+    n += 24 + TTextureNativeHeader::kSize + 4 + 1024 + t->stored.bytes.size() + t->stored.extension.size() +
+         t->following.size() + (t->dxt != 0 ? t->dxtdata.size() : t->bitmap.bits().size());
   return n;
+}
+
+// The length of the chunk of another kind than a texture native or an
+// extension that begins at `at`, when it lies inside the file; else 0.
+std::size_t otherchunk(std::span<const std::uint8_t> d, std::size_t at) {
+  if (at + 12 > d.size()) return 0;
+  const std::uint32_t id = stream::loadU32(d.data() + at);
+  const std::uint64_t end = std::uint64_t{at} + 12 + stream::loadU32(d.data() + at + 4);
+  if (id == kNativeChunk || id == kExtensionChunk || end > d.size()) return 0;
+  return static_cast<std::size_t>(end - at);
+}
+
+std::vector<std::uint8_t> bytesof(std::span<const std::uint8_t> d, std::size_t from, std::size_t to) {
+  from = std::min(from, d.size());
+  to = std::clamp(to, from, d.size());
+  return {d.begin() + static_cast<std::ptrdiff_t>(from), d.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+// What the file holds around its textures; `tailStart` is where the first
+// byte behind the last native lies.
+TxdEnvelope readenvelope(std::span<const std::uint8_t> d, std::size_t structSize, std::size_t tailStart,
+                         const std::vector<std::unique_ptr<Ttxdimagepack>>& textures) {
+  TxdEnvelope e;
+  e.fromfile = true;
+  e.version = stream::loadU32(d.data() + 8);
+  e.structversion = stream::loadU32(d.data() + kStructVersionOffset);
+  e.device = stream::loadU16(d.data() + kDeviceOffset);
+  e.structextra = bytesof(d, kStructContent + 4, kStructContent + structSize);
+  std::uint64_t dictEnd = std::uint64_t{12} + stream::loadU32(d.data() + 4);
+  if (dictEnd < tailStart || dictEnd > d.size()) dictEnd = d.size();
+  e.tail = bytesof(d, tailStart, static_cast<std::size_t>(dictEnd));
+  e.after = bytesof(d, static_cast<std::size_t>(dictEnd), d.size());
+  e.xboxnatives = !textures.empty() && std::all_of(textures.begin(), textures.end(), [](const auto& t) {
+    return t->stored.platform == 5;
+  });
+  return e;
 }
 
 // A large save fills many megabytes of fresh memory, which the system maps
@@ -79,13 +122,30 @@ TxdFrame readtxdframe(std::span<const std::uint8_t> file) {
 TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each) {
   TxdTextures out;
   abortload = false;
-  file.seek(kFirstTexture);
+  const std::span<const std::uint8_t> d = file.data();
+  // The first native follows the dictionary's struct, which holds the count
+  // and the device id in 4 bytes unless it says it holds more.
+  std::size_t structSize = d.size() >= kStructContent ? stream::loadU32(d.data() + kStructSizeOffset) : 4;
+  if (structSize < 4 || kStructContent + structSize > d.size()) structSize = 4;
+  // A record begins 12 bytes before its native chunk.
+  std::size_t record = kFirstTexture + structSize - 4;
   bool stopped = false;
+  std::vector<std::uint8_t> leading;
   try {
     out.textures.reserve(static_cast<std::size_t>(frame.count));
     for (int i = 0; i < frame.count; ++i) {
+      // Chunks of other kinds are passed over and kept with the texture
+      // before them.
+      while (const std::size_t n = otherchunk(d, record + 12)) {
+        auto& keep = out.textures.empty() ? leading : out.textures.back()->following;
+        keep.insert(keep.end(), d.begin() + static_cast<std::ptrdiff_t>(record + 12),
+                    d.begin() + static_cast<std::ptrdiff_t>(record + 12 + n));
+        record += n;
+      }
+      file.seek(record);
       auto texture = std::make_unique<Ttxdimagepack>();
       readtexturenative(*texture, file);
+      record = file.position();
       // The header dump was answered No: the texture just read is not listed.
       if (abortload) {
         stopped = true;
@@ -98,11 +158,15 @@ TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, c
     out.error = std::current_exception();
   }
   out.complete = !stopped && !out.error && out.textures.size() == static_cast<std::size_t>(frame.count);
+  if (out.complete && d.size() >= kStructContent + 4) {
+    out.envelope = readenvelope(d, structSize, record + 12, out.textures);
+    out.envelope.leading = std::move(leading);
+  }
   return out;
 }
 
 std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
-                                   const TextureWritten& each) {
+                                   const TextureWritten& each, const TxdEnvelope& envelope) {
   if (textures.size() > static_cast<std::size_t>(kMaxTextures))
     throw texts::Error("A dictionary holds at most " + std::to_string(kMaxTextures) + " textures; " +
                        std::to_string(textures.size()) + " cannot be saved.");
@@ -122,27 +186,36 @@ std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack
     return s.take();
   }
 
-  s.writeZeros(kFirstTexture);
-  const auto count = static_cast<std::uint16_t>(textures.size());
+  // The frame the file had, when it goes back under the version it was read
+  // under; else the one the writer makes.
+  const bool asread = envelope.fromfile && envelope.version == version;
+  s.writeU32(kDictionaryChunk);
+  s.writeU32(0);  // the size, known at the end
+  s.writeU32(version);
+  s.writeU32(kStructChunk);
+  s.writeU32(static_cast<std::uint32_t>(4 + (asread ? envelope.structextra.size() : 0)));
+  s.writeU32(asread ? envelope.structversion : version);
+  s.writeU16(static_cast<std::uint16_t>(textures.size()));
+  s.writeU16(asread ? envelope.device : deviceid(version));
+  if (asread) {
+    s.write(envelope.structextra);
+    s.write(envelope.leading);
+  }
   for (std::size_t i = 0; i < textures.size(); ++i) {
-    writetexturenative(*textures[i], s, i == 0 ? count : 0, version);
+    writetexturechunk(*textures[i], s, version, envelope.xboxnatives);
+    s.write(textures[i]->following);
     if (each) each(static_cast<int>(i));
   }
-  writeextension(s, version);
-  writeextension(s, version);
-
-  std::uint8_t* p = s.data().data();
-  stream::storeU32(p + 0, kDictionaryChunk);
-  stream::storeU32(p + 4, static_cast<std::uint32_t>(s.size() - 12));
-  stream::storeU32(p + 8, version);
-  stream::storeU32(p + 12, kStructChunk);
-  stream::storeU16(p + kDeviceOffset, deviceid(version));
+  if (asread) s.write(envelope.tail);
+  else writeextension(s, version);
+  stream::storeU32(s.data().data() + 4, static_cast<std::uint32_t>(s.size() - 12));
+  if (asread) s.write(envelope.after);
   return s.take();
 }
 
 void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
-                 std::uint32_t version, const TextureWritten& each) {
-  const std::vector<std::uint8_t> bytes = writetxd(textures, version, each);
+                 std::uint32_t version, const TextureWritten& each, const TxdEnvelope& envelope) {
+  const std::vector<std::uint8_t> bytes = writetxd(textures, version, each, envelope);
   // A dictionary the user write-protected is not replaced: the save fails
   // and the caller offers another name.
   stream::writeFileAtomic(path, bytes, stream::ProtectedTarget::Refuse);

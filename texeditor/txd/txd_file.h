@@ -12,9 +12,13 @@
 //
 // A dictionary without textures is the 40-byte file of the header, the
 // struct with count 0 and the dictionary's extension. The file is read and
-// written whole, one texture native after another; nothing walks the chunks
-// by their sizes. The window, the batch converter and the command line all
-// read and write dictionaries through these functions.
+// written whole. Natives are found by their chunk sizes (an extension may
+// hold data, and chunks of other kinds are passed over by their size); a
+// file whose sizes do not hold together is read one native after another.
+// What the file held around its textures is kept (TxdEnvelope), so that a
+// save for the version it was read under gives back what it read. The
+// window, the batch converter and the command line all read and write
+// dictionaries through these functions.
 
 #include <array>
 #include <cstddef>
@@ -73,6 +77,24 @@ struct TxdFrame {
 // dictionary it has as it was.
 TxdFrame readtxdframe(std::span<const std::uint8_t> file);
 
+// What a dictionary file held around its textures, kept so that a save for
+// the version word it was read under writes it back as it was.
+struct TxdEnvelope {
+  bool fromfile = false;
+  std::uint32_t version = 0;        // the word at offset 8
+  std::uint32_t structversion = 0;  // the version word of the dictionary's struct
+  std::uint16_t device = 0;         // the device id at offset 26
+  std::vector<std::uint8_t> structextra;  // struct content behind count and device
+  std::vector<std::uint8_t> leading;      // chunks of other kinds before the first native
+  // From behind the last native to the end of the dictionary chunk: the
+  // dictionary's extension.
+  std::vector<std::uint8_t> tail;
+  std::vector<std::uint8_t> after;  // bytes behind the dictionary chunk
+  // Every native read was an Xbox native: under a version word that names
+  // no game target, the dictionary is written with Xbox natives again.
+  bool xboxnatives = false;
+};
+
 // The textures read from a dictionary file.
 struct TxdTextures {
   std::vector<std::unique_ptr<Ttxdimagepack>> textures;  // in list order
@@ -83,6 +105,7 @@ struct TxdTextures {
   // the header dump was answered other than Yes (abortload): saving such a
   // dictionary over its file would lose the textures not read.
   bool complete = false;
+  TxdEnvelope envelope;
 };
 
 // Called after texture `index` has been read and kept, with the stream
@@ -100,16 +123,18 @@ using TextureWritten = std::function<void(int index)>;
 
 // The bytes of the dictionary of `textures` for the target `version`: the
 // header, the texture natives (the first with the count) and the trailer, or
-// the 40-byte empty dictionary when there are none. More than kMaxTextures
-// textures, or a texture the writer refuses, raise texts::Error.
+// the 40-byte empty dictionary when there are none. When `envelope` was read
+// under `version`, its struct, device id, extension and trailing bytes are
+// written as they were read. More than kMaxTextures textures, or a texture
+// the writer refuses, raise texts::Error.
 std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
-                                   const TextureWritten& each = {});
+                                   const TextureWritten& each = {}, const TxdEnvelope& envelope = {});
 
 // Writes the dictionary into memory first and then replaces the file at
 // `path` in one atomic write, so a failure at any point leaves the file as it
 // was. A file without write permission is refused ("Cannot create file")
 // and stays as it was. Errors are raised as texts::Error.
 void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
-                 std::uint32_t version, const TextureWritten& each = {});
+                 std::uint32_t version, const TextureWritten& each = {}, const TxdEnvelope& envelope = {});
 
 }  // namespace txd

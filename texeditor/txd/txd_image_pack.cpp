@@ -1,5 +1,8 @@
 #include "texeditor/txd/txd_image_pack.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/locale/ascii_case.h"
 
 namespace txd {
@@ -26,6 +29,43 @@ Layout16 layoutofrasterformat(std::uint32_t rasterformat) {
     case 0xA: return Layout16::X1R5G5B5;
     default: return Layout16::ByAlpha;
   }
+}
+
+bool dxtdataunchanged(const Ttxdimagepack& texture) {
+  const StoredNative& s = texture.stored;
+  if (!s.fromfile() || texture.dxt == 0 || texture.dxt != s.dxt) return false;
+  const std::vector<std::uint8_t>& data = texture.dxtdata.data();
+  return data.size() == s.data.size && std::equal(data.begin(), data.end(), s.at(s.data));
+}
+
+bool unchangedsinceread(const Ttxdimagepack& texture) {
+  const StoredNative& s = texture.stored;
+  const bitmap::Bitmap& picture = texture.bitmap;
+  if (!s.fromfile() || s.rewritten) return false;
+  if (texture.texturename != s.texturename || texture.alphaname != s.alphaname || texture.hasalpha != s.hasalpha ||
+      texture.dxt != s.dxt || texture.layout16 != s.layout16 || picture.pixelFormat() != s.format ||
+      picture.width() != s.width || picture.height() != s.height)
+    return false;
+  if (texture.dxt != 0) return dxtdataunchanged(texture);
+  if (s.format == bitmap::PixelFormat::Bit8 && texture.palette != s.palette) return false;
+  if (s.rowbytes > picture.rowBytes() || s.rowbytes * static_cast<std::size_t>(s.height) > s.data.size) return false;
+  for (int y = 0; y < s.height; ++y)
+    if (std::memcmp(picture.scanLine(y), s.at(s.data) + static_cast<std::size_t>(y) * s.rowbytes, s.rowbytes) != 0)
+      return false;
+  return true;
+}
+
+std::string StoredNative::storedalphafield() const {
+  // The field lies 64 bytes into the native chunk, 32 bytes long.
+  constexpr std::size_t kAlphaField = 64, kFieldSize = 32;
+  if (bytes.size() < kAlphaField + kFieldSize) return {};
+  const std::uint8_t* field = bytes.data() + kAlphaField;
+  return std::string(field, std::find(field, field + kFieldSize, 0));
+}
+
+void forgetstored(Ttxdimagepack& texture) {
+  texture.stored = StoredNative{};
+  texture.following.clear();
 }
 
 bool isbitset(std::uint32_t value, std::uint8_t n) { return ((value >> (n % 32)) & 1u) != 0; }

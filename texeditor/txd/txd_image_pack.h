@@ -7,6 +7,7 @@
 
 #include "platform/bitmap/bitmap.h"
 #include "platform/stream/memory_stream.h"
+#include "texeditor/txd/stored_native.h"
 
 namespace txd {
 
@@ -35,7 +36,7 @@ class Ttxdimagepack {
   // 1 when the texture uses its alpha channel. A texture read from a file may
   // carry other values (the low byte of an alpha word no rule maps).
   std::uint8_t hasalpha = 0;
-  std::uint8_t mipmapcount = 0;  // as read; never written back
+  std::uint8_t mipmapcount = 0;  // as read
   std::uint8_t dxt = 0;          // 0 uncompressed, 1 DXT1, 3 DXT3, 5 DXT5
   // 8-bit palette indices, 16-bit words (laid out as layout16 says) or 32-bit
   // B,G,R,A pixels; a compressed texture keeps its decoded picture in 32 bits.
@@ -49,6 +50,11 @@ class Ttxdimagepack {
   // The compressed form of the picture: its first mip level, or for a VC
   // Xbox texture all the data stored.
   stream::MemoryStream dxtdata;
+  // What the file stored for the texture (stored_native.h); empty for
+  // textures made here. Copies of a record carry it along.
+  StoredNative stored;
+  // Chunks of other kinds that followed the texture in its dictionary.
+  StoredChunks following;
 };
 
 // The alpha (mask) name that goes with a texture name: the name followed by
@@ -61,6 +67,19 @@ Layout16 wordlayout(const Ttxdimagepack& texture);
 // The layout a raster format names; ByAlpha for formats that are no 16-bit
 // layout.
 Layout16 layoutofrasterformat(std::uint32_t rasterformat);
+
+// True while the record holds exactly what the reader made of its stored
+// native: names, alpha flag, kind, layout, size and pixels (or compressed
+// data) as read. Such a texture is written back as it was stored.
+bool unchangedsinceread(const Ttxdimagepack& texture);
+
+// True when the compressed data is still what the file stored, so its
+// stored mip levels still belong to it.
+bool dxtdataunchanged(const Ttxdimagepack& texture);
+
+// Forgets what the file stored: the texture is then written as one made in
+// the program (templates come in so).
+void forgetstored(Ttxdimagepack& texture);
 
 // True when bit n (taken modulo 32) of value is set.
 bool isbitset(std::uint32_t value, std::uint8_t n);

@@ -547,6 +547,8 @@ void Twnd_tessary::selectrow(int index) { TxdList->setCurrentRow(index); }
 void Twnd_tessary::settxdpath(const std::string& path) {
   txdpath_ = path;
   txdcomplete_ = true;
+  // A dictionary given a new start has no file frame to keep.
+  envelope_ = txd::TxdEnvelope{};
 }
 
 void Twnd_tessary::enableediting() {

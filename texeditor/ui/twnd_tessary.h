@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "texeditor/txd/command_line.h"
+#include "texeditor/txd/txd_file.h"
 #include "texeditor/txd/txd_image_pack.h"
 #include "texeditor/ui/convert/convert_host.h"
 #include "texeditor/ui/props/image_command_host.h"
@@ -248,6 +249,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   // Every texture of the file at txdpath was read. When not, a plain Save
   // asks for a name, so the file keeps the textures that are missing here.
   bool txdcomplete_ = true;
+  // What the open file held around its textures, written back by a save
+  // under the version word it was read with.
+  txd::TxdEnvelope envelope_;
   int exportclickstate_ = 0;
   std::string imgdirpath_;
   bool openedfromimg_ = false;

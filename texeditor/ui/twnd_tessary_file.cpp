@@ -104,6 +104,7 @@ bool Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
 
   // The list holds exactly the textures read, also after an error.
   images_ = std::move(read.textures);
+  envelope_ = std::move(read.envelope);
   while (TxdList->count() > imagecount()) delete TxdList->takeItem(TxdList->count() - 1);
   txdcomplete_ = frame.empty || read.complete;
   enableediting();
@@ -150,10 +151,13 @@ bool Twnd_tessary::SaveTxdFile(const std::string& path) {
     // Written into memory first and then put in place in one atomic
     // replacement: after any failure the file on disk is as it was, and the
     // dictionary stays marked changed.
-    txd::savetxdfile(path, images_, txd::rwversion, [&](int i) {
-      if (progress) progress->SetPosition(i);
-      widgets::processPendingEvents();
-    });
+    txd::savetxdfile(
+        path, images_, txd::rwversion,
+        [&](int i) {
+          if (progress) progress->SetPosition(i);
+          widgets::processPendingEvents();
+        },
+        envelope_);
   }
   // The dictionary goes back into the archive entry it was taken from; the
   // changes count as saved only once it is there.

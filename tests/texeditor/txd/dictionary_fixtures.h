@@ -24,6 +24,9 @@ struct Native {
   std::vector<std::uint8_t> palette;         // 1024 bytes for 8-bit textures
   std::vector<std::uint8_t> data;            // the first level
   std::vector<std::vector<std::uint8_t>> levels;  // further mip levels
+  // Xbox natives keep their levels inside the data and count them here.
+  std::uint8_t mipmaps = 0;  // 0: one more than levels
+  std::vector<std::uint8_t> extension;  // the extension chunk's content
 
   void setAlpha(const std::string& text) { alpha.assign(text.begin(), text.end()); }
 };
@@ -36,7 +39,7 @@ inline std::vector<std::uint8_t> pattern(std::size_t n, std::uint8_t seed) {
 }
 
 // The dictionary file of these textures: header, natives with their chunk
-// headers, empty extensions, trailer. `device` goes to offset 26.
+// headers, extensions, trailer. `device` goes to offset 26.
 inline std::vector<std::uint8_t> dictionaryFile(std::uint32_t version, std::uint16_t device,
                                                 const std::vector<Native>& natives) {
   stream::MemoryStream s;
@@ -57,7 +60,7 @@ inline std::vector<std::uint8_t> dictionaryFile(std::uint32_t version, std::uint
     std::uint32_t content = 88 + static_cast<std::uint32_t>(n.palette.size()) + 4 + static_cast<std::uint32_t>(n.data.size());
     for (const auto& level : n.levels) content += 4 + static_cast<std::uint32_t>(level.size());
     s.writeU32(0x15);
-    s.writeU32(content + 24);  // the struct chunk and the empty extension
+    s.writeU32(content + 24 + static_cast<std::uint32_t>(n.extension.size()));  // the struct and the extension
     s.writeU32(version);
     s.writeU32(1);
     s.writeU32(content);
@@ -75,7 +78,7 @@ inline std::vector<std::uint8_t> dictionaryFile(std::uint32_t version, std::uint
     s.writeU16(n.width);
     s.writeU16(n.height);
     s.writeU8(n.depth);
-    s.writeU8(static_cast<std::uint8_t>(1 + n.levels.size()));
+    s.writeU8(n.mipmaps != 0 ? n.mipmaps : static_cast<std::uint8_t>(1 + n.levels.size()));
     s.writeU8(n.type);
     s.writeU8(n.compression);
     s.write(n.palette);
@@ -86,8 +89,9 @@ inline std::vector<std::uint8_t> dictionaryFile(std::uint32_t version, std::uint
       s.write(level);
     }
     s.writeU32(3);
-    s.writeU32(0);
+    s.writeU32(static_cast<std::uint32_t>(n.extension.size()));
     s.writeU32(version);
+    s.write(n.extension);
   }
   if (!natives.empty()) {
     s.writeU32(3);

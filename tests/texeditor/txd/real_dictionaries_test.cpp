@@ -196,7 +196,7 @@ TEST(RealDictionaries, CompressionCodesAreReadAsTheirPlatformNamesThem) {
   }
 }
 
-TEST(RealDictionaries, CompressedDataIsSavedUnderTheKindItIs) {
+TEST(RealDictionaries, CompressedDataIsSavedUnderTheKindItIsWithItsMipLevels) {
   struct Saved {
     std::uint32_t version;
     std::uint32_t word;  // alpha_used as written, for the San Andreas words
@@ -207,7 +207,7 @@ TEST(RealDictionaries, CompressedDataIsSavedUnderTheKindItIs) {
       {III, 0, {0, 1, 0, 3, 0, 5}, {0, 0x100, 0, 0x300, 0, 0x300}},
       {VC, 0, {0, 1, 0, 3, 0, 5}, {0, 0x100, 0, 0x300, 0, 0x300}},
       {XBOX, 0, {0, 0x0C, 0, 0x0E, 0, 0x0F}, {0, 0x500, 0, 0x500, 0, 0x500}},
-      {SA, 1, {0, 9, 0, 9, 0, 9}, {0, 0x200, 0, 0x300, 0, 0x300}},
+      {SA, 1, {0, 9, 0, 9, 0, 9}, {0, 0x100, 0, 0x300, 0, 0x300}},
   };
   for (const CompressedCase& c : kCompressed)
     for (const Saved& target : targets) {
@@ -222,15 +222,36 @@ TEST(RealDictionaries, CompressedDataIsSavedUnderTheKindItIs) {
       if (target.word) {
         EXPECT_EQ(u32(saved, 112), c.kind == 1 ? kWordDxt1 : c.kind == 3 ? kWordDxt3 : kWordDxt5);
       }
-      // The data as read, unchanged.
-      EXPECT_EQ(u32(saved, 124), t.dxtdata.size());
-      EXPECT_TRUE(std::equal(t.dxtdata.data().begin(), t.dxtdata.data().end(), saved.begin() + 128));
-      // And it reads back as the same kind.
+      // The data as read, unchanged, with every mip level the file had:
+      // the Xbox keeps them inside one block, the others behind the first
+      // level, each with its size (one block each here).
+      const auto& block = blockOf(c.kind);
+      EXPECT_EQ(saved[121], c.mipmaps);
+      if (target.version == XBOX) {
+        ASSERT_EQ(u32(saved, 124), (4 + c.mipmaps - 1) * block.size());
+        EXPECT_EQ(saved.size(), 128 + u32(saved, 124));
+      } else {
+        ASSERT_EQ(u32(saved, 124), 4 * block.size());
+        EXPECT_EQ(saved.size(), 128 + 4 * block.size() + (c.mipmaps - 1) * (4 + block.size()));
+        for (int level = 1; level < c.mipmaps; ++level)
+          EXPECT_EQ(u32(saved, 128 + 4 * block.size() + (level - 1) * (4 + block.size())), block.size());
+      }
+      for (std::size_t i = 128; i < saved.size();) {
+        if (target.version != XBOX && i > 128 + 4 * block.size() - 1 && (i - 128 - 4 * block.size()) % (4 + block.size()) == 0) {
+          i += 4;  // a level's size word
+          continue;
+        }
+        ASSERT_TRUE(std::equal(block.begin(), block.end(), saved.begin() + static_cast<std::ptrdiff_t>(i))) << i;
+        i += block.size();
+      }
+      EXPECT_EQ(u32(saved, 28), saved.size() - 36);
+      // And it reads back as the same kind and picture.
       stream::MemoryStream back(saved);
       txd::Ttxdimagepack again;
       txd::readtexturenative(again, back);
       EXPECT_EQ(again.dxt, c.kind);
       EXPECT_TRUE(again.bitmap == t.bitmap);
+      EXPECT_EQ(back.position(), saved.size());
     }
 }
 

@@ -45,7 +45,8 @@ TEST(TextureLayout, HeaderWordsFollowTheTargetFormatAndAlpha) {
       {VC, PixelFormat::Bit32, 3, 0, 16, 8, 0x1106, 0, 0, 3},
       {XBOX, PixelFormat::Bit32, 1, 0, 32, 5, 0x1102, 0x600, 0, 0x0C},
       {XBOX, PixelFormat::Bit32, 3, 1, 32, 5, 0x1102, 0x500, 1, 0x0E},
-      {SA, PixelFormat::Bit32, 1, 1, 16, 9, 0x1101, 0x200, kDxt1Word, 9},
+      // DXT1 with alpha is labelled 1555, as the games' own files are.
+      {SA, PixelFormat::Bit32, 1, 1, 16, 9, 0x1101, 0x100, kDxt1Word, 9},
       {SA, PixelFormat::Bit32, 1, 0, 16, 9, 0x1101, 0x200, kDxt1Word, 8},
       {SA, PixelFormat::Bit32, 3, 1, 16, 9, 0x1101, 0x300, kDxt3Word, 9},
       {SA, PixelFormat::Bit32, 3, 0, 16, 9, 0x1101, 0x300, kDxt3Word, 8},

@@ -34,17 +34,17 @@ Native gta3Wall() {
   return n;
 }
 
-// The same texture as the San Andreas rules store it.
-Native saWall() {
+// The same texture as the San Andreas rules store it, keeping its filter word.
+Native saWall(std::uint32_t filter = 0x1101) {
   Native n = gta3Wall();
   n.platform = 9;
-  n.filter = 0x1101;
+  n.filter = filter;
   n.alphaUsed = 0x16;
   return n;
 }
 
 // San Andreas textures as another writer stores them; the DXT1 one has two
-// further mip levels, which a save drops.
+// further mip levels.
 std::vector<Native> saCar(bool withLevels) {
   Native body;
   body.platform = 9;
@@ -82,7 +82,7 @@ std::vector<Native> saCar(bool withLevels) {
 }
 
 // Vice City textures of every kind, in list order. The 32-bit one carries
-// another writer's filter word, which a save writes as the format's 0.
+// another writer's filter word.
 std::vector<Native> vcMixed(std::uint32_t lastFilter) {
   Native sign;
   sign.filter = 0x1102;
@@ -157,11 +157,11 @@ std::vector<OpenSaveCase> openSaveCases() {
       {"GTA3 32x32 32-bit", dictionaryFile(kGTA3, 0, {gta3Wall()}), kGTA3, false, 1, {"wall"}, {},
        dictionaryFile(kGTA3, 0, {gta3Wall()})},
       {"GTA3 saved for San Andreas", dictionaryFile(kGTA3, 0, {gta3Wall()}), kGTA3, false, 1, {"wall"}, kSA,
-       dictionaryFile(kSA, 2, {saWall()})},
+       dictionaryFile(kSA, 2, {saWall(0)})},
       {"San Andreas DXT1 with mip levels, DXT3, 32-bit with alpha", dictionaryFile(kSA, 2, saCar(true)), kSA, false,
-       3, {"carbody", "glass", "light"}, {}, dictionaryFile(kSA, 2, saCar(false))},
+       3, {"carbody", "glass", "light"}, {}, dictionaryFile(kSA, 2, saCar(true))},
       {"Vice City 8-bit, DXT3, 16-bit, 32-bit in list order", dictionaryFile(kVC, 0, vcMixed(0x1106)), kVC, false,
-       4, {"sign", "window", "pipe", "dirt"}, {}, dictionaryFile(kVC, 0, vcMixed(0))},
+       4, {"sign", "window", "pipe", "dirt"}, {}, dictionaryFile(kVC, 0, vcMixed(0x1106))},
       {"unknown version word kept", dictionaryFile(0x1005FFFF, 0, {unknownTarget16()}), 0x1005FFFF, false, 1,
        {"grate"}, {}, dictionaryFile(0x1005FFFF, 0, {unknownTarget16()})},
       {"40-byte empty San Andreas dictionary", emptySA, kSA, true, 0, {}, {}, emptySA},

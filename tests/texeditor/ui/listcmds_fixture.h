@@ -115,10 +115,18 @@ class ListTest : public tessary_test::WindowTest {
     return out;
   }
   // The texture native the writer stores for a record.
+  // The record as the writer stores a texture made in the program, so that
+  // records compare by what they hold, whatever a file stored for them.
   static std::vector<std::uint8_t> stored(const txd::Ttxdimagepack& t) {
     stream::MemoryStream s;
     txd::writetexturenative(t, s, 0);
-    return s.take();
+    s.seek(0);
+    txd::Ttxdimagepack again;
+    txd::readtexturenative(again, s);
+    txd::forgetstored(again);
+    stream::MemoryStream fresh;
+    txd::writetexturenative(again, fresh, 0);
+    return fresh.take();
   }
 
   std::string file_;

@@ -14,6 +14,7 @@
 #include "platform/stream/file_io.h"
 #include "tests/texeditor/dff/dff_builder.h"
 #include "tests/texeditor/txd/dictionary_fixtures.h"
+#include "tests/texeditor/txd/real_dictionary_files.h"
 #include "tests/texeditor/ui/cmdline_files.h"
 #include "tests/texeditor/ui/fixture.h"
 #include "texeditor/txd/txd_file.h"
@@ -94,6 +95,18 @@ TEST_F(SwitchRun, SetTargetSwitchesInAnyCaseAndSpelling) {
     ASSERT_EQ(read.size(), 2u) << c.sw;
     EXPECT_EQ(read[1]->texturename, "Brick");
     EXPECT_EQ(pixel(*read[1], 7, 3), 0xFF405060u);
+  }
+}
+
+TEST_F(SwitchRun, SetTargetToADictionarysOwnGameGivesTheSameBytes) {
+  const std::pair<const char*, txdtest::RealDictionary> cases[] = {{"/settovc", txdtest::consoleViceCity()},
+                                                                   {"/settosa", txdtest::sanAndreasFormats()}};
+  for (const auto& [sw, d] : cases) {
+    const Bytes original = d.file();
+    const std::string file = write("real.txd", original);
+    const Outcome r = run({sw, QString::fromStdString(file)});
+    EXPECT_EQ(r.status, 0) << sw << r.err;
+    EXPECT_EQ(stream::readFile(file), original) << sw;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/stream/memory_stream.h"
+#include "tests/texeditor/txd/real_dictionary_files.h"
 #include "tests/texeditor/ui/fixture.h"
 #include "texeditor/txd/texture_native.h"
 
@@ -56,6 +57,41 @@ TEST_F(FileTest, GTA3DictionaryOfOneTextureOpensAndSavesByteForByte) {
   EXPECT_EQ(stream::loadU16(saved.data() + 26), 0);
   // Opening marked nothing changed: closing asks nothing.
   EXPECT_TRUE(closeWindow());
+}
+
+TEST_F(FileTest, RealDictionariesSaveAsTheyWereRead) {
+  start();
+  for (const txdtest::RealDictionary& d :
+       {txdtest::consoleViceCity(), txdtest::sanAndreasFormats(), txdtest::xboxHud()}) {
+    SCOPED_TRACE(d.what);
+    const std::vector<std::uint8_t> original = d.file();
+    const std::string f = write("real.txd", original);
+    openThroughMenu(f);
+    ASSERT_EQ(list()->count(), static_cast<int>(d.natives.size()));
+    trigger("Savetxd1");
+    EXPECT_EQ(bytesOf(f), original);
+
+    // A texture moved down: every native is the one stored, in the new order.
+    list()->setCurrentRow(0);
+    click("btn_down");
+    trigger("Savetxd1");
+    auto moved = txdtest::nativeChunks(original);
+    std::swap(moved[0], moved[1]);
+    EXPECT_EQ(txdtest::nativeChunks(bytesOf(f)), moved);
+    click("btn_up");
+    trigger("Savetxd1");
+    EXPECT_EQ(bytesOf(f), original);
+
+    // To another game and back with the game choice: the file as it was.
+    if (d.version != txdtest::kXboxHudVersion) {
+      const int own = combo()->currentIndex();
+      chooseGame(own == 1 ? 2 : 1);
+      chooseGame(own);
+      EXPECT_TRUE(w_->filechanged());
+      trigger("Savetxd1");
+      EXPECT_EQ(bytesOf(f), original);
+    }
+  }
 }
 
 TEST_F(FileTest, ComboChangeMarksTheFileAndSetsTheTarget) {

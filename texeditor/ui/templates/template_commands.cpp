@@ -32,6 +32,9 @@ void InsertImageFromTemplate(Twnd_templates& window, TImageCommandHost& host) {
   // The pixels are held decoded: a compressed template comes in as an
   // uncompressed texture.
   texture->dxt = 0;
+  // A texture from a template is new to the dictionary: it is written by the
+  // rules of its target, not as the template file stored it.
+  txd::forgetstored(*texture);
   host.images().push_back(std::move(texture));
   host.appendlistrow();
   host.filehaschanged();

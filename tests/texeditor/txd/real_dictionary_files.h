@@ -1,0 +1,132 @@
+#pragma once
+// Dictionaries as the games and other writers store them, built byte by
+// byte: a Vice City dictionary from the console version whose natives each
+// carry a 16-byte extension, a San Andreas one with filter words of its own,
+// DXT mip levels, an alpha name and Direct3D formats (A1R5G5B5, A4R4G4B4,
+// L8), and an Xbox HUD dictionary of Xbox natives under the version word
+// 0x350, which names no game target.
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/texeditor/txd/dictionary_fixtures.h"
+#include "texeditor/txd/texture_native.h"
+
+namespace txdtest {
+
+inline constexpr std::uint32_t kXboxHudVersion = 0x350;
+
+// One 4 x 4 block: pure red (DXT1, opaque), red with alpha 0x88 (DXT3).
+inline const std::vector<std::uint8_t> kRedDxt1 = {0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
+inline const std::vector<std::uint8_t> kRedDxt3 = {0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88,
+                                                   0x00, 0xF8, 0x1F, 0x00, 0, 0, 0, 0};
+
+inline std::vector<std::uint8_t> blocks(const std::vector<std::uint8_t>& block, int n) {
+  std::vector<std::uint8_t> b;
+  for (int i = 0; i < n; ++i) b.insert(b.end(), block.begin(), block.end());
+  return b;
+}
+
+inline std::vector<std::uint8_t> words16(std::initializer_list<std::uint16_t> values) {
+  std::vector<std::uint8_t> b;
+  for (std::uint16_t v : values) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  }
+  return b;
+}
+
+// The extension the console versions give every native: a 0x110 chunk of
+// one 32-bit value.
+inline std::vector<std::uint8_t> consoleExtension(std::uint32_t version, std::uint32_t value) {
+  std::vector<std::uint8_t> b;
+  for (std::uint32_t w : {0x110u, 4u, version, value})
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  return b;
+}
+
+inline Native nativeOf(const char* name, std::uint32_t platform, std::uint32_t filter, std::uint32_t raster,
+                       std::uint32_t alphaUsed, std::uint8_t compression, std::uint16_t w, std::uint16_t h,
+                       std::uint8_t depth, std::vector<std::uint8_t> data) {
+  Native n;
+  n.name = name;
+  n.platform = platform;
+  n.filter = filter;
+  n.raster = raster;
+  n.alphaUsed = alphaUsed;
+  n.compression = compression;
+  n.width = w;
+  n.height = h;
+  n.depth = depth;
+  n.data = std::move(data);
+  return n;
+}
+
+struct RealDictionary {
+  const char* what;
+  std::uint32_t version;
+  std::uint16_t device;
+  std::vector<Native> natives;
+  std::size_t padding = 0;  // zero bytes behind the dictionary (an archive's sectors)
+
+  std::vector<std::uint8_t> file() const {
+    std::vector<std::uint8_t> f = dictionaryFile(version, device, natives);
+    f.resize(f.size() + padding, 0);
+    return f;
+  }
+};
+
+// smoke (32-bit), spark (8-bit palette), shadow (DXT1), each with an extension;
+// padded with zeros to a 2048-byte sector.
+inline RealDictionary consoleViceCity() {
+  const std::uint32_t vc = txd::kVersionGTAVC;
+  Native smoke = nativeOf("smoke", 8, 0x1106, 0x500, 1, 0, 2, 2, 32, pattern(16, 1));
+  Native spark = nativeOf("spark", 8, 0x1102, 0x2500, 1, 0, 4, 4, 8, pattern(16, 3));
+  spark.palette = pattern(1024, 2);
+  Native shadow = nativeOf("shadow", 8, 0x1106, 0x100, 0, 1, 8, 8, 16, blocks(kRedDxt1, 4));
+  std::uint32_t value = 0xFC0;
+  for (Native* n : {&smoke, &spark, &shadow}) n->extension = consoleExtension(vc, value++);
+  RealDictionary d{"Vice City with 16-byte extensions", vc, 0, {smoke, spark, shadow}};
+  d.padding = 2048 - d.file().size();
+  return d;
+}
+
+// road (DXT1, 3 levels), glass (DXT3, an alpha name, 2 levels), lamp
+// (A1R5G5B5), neon (A4R4G4B4), fog (L8).
+inline RealDictionary sanAndreasFormats() {
+  Native road = nativeOf("road", 9, 0x1106, 0x8200, 0x31545844, 8, 8, 8, 16, blocks(kRedDxt1, 4));
+  road.levels = {kRedDxt1, kRedDxt1};
+  Native glass = nativeOf("glass", 9, 0x1102, 0x8300, 0x33545844, 9, 8, 8, 16, blocks(kRedDxt3, 4));
+  glass.setAlpha("glass_mask");
+  glass.levels = {kRedDxt3};
+  Native lamp = nativeOf("lamp", 9, 0x2206, 0x100, 0x19, 1, 2, 2, 16, words16({0xFC00, 0x03E0, 0x801F, 0x0000}));
+  Native neon = nativeOf("neon", 9, 0x1106, 0x300, 0x1A, 1, 2, 2, 16, words16({0xF00F, 0x80F0, 0x0F00, 0xFFFF}));
+  Native fog = nativeOf("fog", 9, 0x1102, 0x700, 0x32, 0, 4, 1, 8, {0x00, 0x40, 0x80, 0xFF});
+  return {"San Andreas formats, filters and levels", txd::kVersionSanAndreas, 2, {road, glass, lamp, neon, fog}};
+}
+
+// radar00 (DXT1, 3 levels inside its data), hudicon (DXT3).
+inline RealDictionary xboxHud() {
+  Native radar = nativeOf("radar00", 5, 0x1106, 0x8600, 0, 0x0C, 8, 8, 32, blocks(kRedDxt1, 6));
+  radar.mipmaps = 3;
+  Native icon = nativeOf("hudicon", 5, 0x1102, 0x500, 1, 0x0E, 8, 8, 32, blocks(kRedDxt3, 4));
+  return {"Xbox natives under the word 0x350", kXboxHudVersion, 0, {radar, icon}};
+}
+
+// The texture-native chunks of a dictionary file, found by their sizes.
+inline std::vector<std::vector<std::uint8_t>> nativeChunks(const std::vector<std::uint8_t>& file) {
+  std::vector<std::vector<std::uint8_t>> chunks;
+  auto word = [&](std::size_t at) {
+    return std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8 | std::uint32_t(file[at + 2]) << 16 |
+           std::uint32_t(file[at + 3]) << 24;
+  };
+  for (std::size_t at = 28; at + 12 <= file.size() && word(at) == 0x15;) {
+    const std::size_t end = at + 12 + word(at + 4);
+    if (end > file.size()) break;
+    chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(end));
+    at = end;
+  }
+  return chunks;
+}
+
+}  // namespace txdtest

@@ -1,0 +1,74 @@
+#pragma once
+// What a file stored for one texture, kept with its record. A texture that no
+// command changed is written back for its own game byte for byte; one that
+// changed, or goes to another game, still keeps what the file gave it that
+// the editor does not show: its filter/addressing word, the mip levels of
+// compressed data that did not change, and its extension.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap/bitmap.h"
+
+namespace txd {
+
+enum class Layout16 : std::uint8_t;
+
+struct StoredSpan {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+};
+
+struct StoredNative {
+  // The texture-native chunk from its 12-byte header to the end of its
+  // struct (first level, palette and further mip levels included); empty for
+  // textures made in the program.
+  std::vector<std::uint8_t> bytes;
+  // The extension chunk behind the struct, inside the native: its header as
+  // stored and its content (a console dictionary holds a 16-byte one).
+  std::array<std::uint8_t, 12> extensionheader{};
+  std::vector<std::uint8_t> extension;
+  // The chunk sizes hold together, so bytes, extension header and extension
+  // are the whole native chunk as the file had it.
+  bool whole = false;
+  // A command rewrote the texture, even if the record reads as the file gave
+  // it (a copy of a changed texture, an alpha name written into the file):
+  // it is written anew.
+  bool rewritten = false;
+
+  std::uint32_t version = 0;   // the version word the native was stored under
+  std::uint32_t platform = 0;  // 8 Direct3D 8, 9 San Andreas, 5 Xbox
+  std::uint32_t filter = 0;    // the filter/addressing word
+  std::uint32_t rasterformat = 0;
+  std::uint8_t mipmaps = 0;    // the level count byte as stored
+  // The first level's data in `bytes`, and each further level's data after
+  // its size word (for Xbox textures the levels are inside the first).
+  StoredSpan data;
+  std::vector<StoredSpan> levels;
+
+  // What the reader made of the native: while the record still holds all of
+  // it, the texture is unchanged.
+  std::string texturename;
+  std::string alphaname;
+  std::uint8_t hasalpha = 0;
+  std::uint8_t dxt = 0;
+  Layout16 layout16{};
+  bitmap::PixelFormat format = bitmap::PixelFormat::Bit32;
+  int width = 0;
+  int height = 0;
+  std::size_t rowbytes = 0;  // bytes of one stored row of an uncompressed texture
+  std::array<std::uint8_t, 1024> palette{};
+
+  bool fromfile() const { return !bytes.empty(); }
+  const std::uint8_t* at(StoredSpan span) const { return bytes.data() + span.offset; }
+  // The alpha-name field as the file stored it, up to its first NUL.
+  std::string storedalphafield() const;
+};
+
+// Chunks of a dictionary that are no texture native, kept as they were.
+using StoredChunks = std::vector<std::uint8_t>;
+
+}  // namespace txd
