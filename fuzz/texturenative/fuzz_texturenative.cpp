@@ -9,6 +9,7 @@
 
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
+#include "fuzz/texturenative/same_first_level.h"
 #include "texeditor/txd/texture_native.h"
 
 namespace {
@@ -33,8 +34,9 @@ void roundTrip(const txd::Ttxdimagepack& t, std::uint32_t version) {
       std::abort();
     if (t.bitmap.pixelFormat() == bitmap::PixelFormat::Bit8 && back.palette != t.palette) std::abort();
   } else {
-    // Compressed data is stored under the kind it is.
-    if (back.dxt != t.dxt || back.dxtdata.data() != t.dxtdata.data()) std::abort();
+    // Compressed data is stored under the kind it is, with the same first
+    // level (its further levels may move into or out of the Xbox's block).
+    if (back.dxt != t.dxt || !txd::samefirstlevel(t, back) || !(back.bitmap == t.bitmap)) std::abort();
     if (back.bitmap.width() != t.bitmap.width() || back.bitmap.height() != t.bitmap.height()) std::abort();
   }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
+#include "fuzz/texturenative/same_first_level.h"
 #include "texeditor/txd/txd_file.h"
 
 namespace {
@@ -41,7 +42,9 @@ void saveAndReopen(const txd::TxdTextures& read, std::uint32_t version) {
     if (a.bitmap.width() != b.bitmap.width() || a.bitmap.height() != b.bitmap.height()) std::abort();
     if (a.dxt == 0 && !(a.bitmap == b.bitmap)) std::abort();
     if (a.bitmap.pixelFormat() == bitmap::PixelFormat::Bit8 && a.palette != b.palette) std::abort();
-    if (a.dxt != 0 && a.dxtdata.data() != b.dxtdata.data()) std::abort();
+    // Compressed data comes back with the same first level; the further
+    // levels move between the Xbox's one block and the levels behind it.
+    if (a.dxt != 0 && (!(a.bitmap == b.bitmap) || !txd::samefirstlevel(a, b))) std::abort();
     if (!txd::unchangedsinceread(b)) std::abort();
   }
   // Nothing changed since the second open: its save is the file it opened.

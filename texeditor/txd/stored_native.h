@@ -34,6 +34,9 @@ struct StoredNative {
   // The chunk sizes hold together, so bytes, extension header and extension
   // are the whole native chunk as the file had it.
   bool whole = false;
+  // The struct holds bytes behind the data and levels read: a record on its
+  // own, which ends where the reader stops, cannot carry them.
+  bool paddedstruct = false;
   // A command rewrote the texture, even if the record reads as the file gave
   // it (a copy of a changed texture, an alpha name written into the file):
   // it is written anew.

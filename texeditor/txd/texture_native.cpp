@@ -175,7 +175,10 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
     dataSize = stream::loadU32(s.data().data() + s.position() + paletteBytes);
     available -= paletteBytes + 4;
   }
-  if (pixelBytes > available || dataSize > available || dataSize > kMaxLevelBytes)
+  // The rows are read by the picture's size; the data size counts only
+  // where the reader passes over data behind the rows (4-bit palettes), so
+  // a texture reads the same wherever in the file it stands.
+  if (pixelBytes > available || (pal4 && dataSize > available) || dataSize > kMaxLevelBytes)
     refuse(name, "its pixel data runs past the end of the file.");
   if (pal4 && dataSize < pixelBytes) refuseShort(name, h);
 
@@ -228,6 +231,7 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
   std::uint64_t end = extensionAt(bySize) ? bySize : extensionAt(structEnd) ? structEnd : 0;
   if (end != 0) {
     kept.whole = true;
+    kept.paddedstruct = end > structEnd;
     std::copy_n(d.begin() + static_cast<std::ptrdiff_t>(end), 12, kept.extensionheader.begin());
     kept.extension.assign(d.begin() + static_cast<std::ptrdiff_t>(end + 12),
                           d.begin() + static_cast<std::ptrdiff_t>(chunkEnd));
@@ -596,7 +600,7 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, s
                         std::uint32_t version, bool xboxnatives) {
   // Checked and assembled before anything is written: a refused texture
   // writes nothing.
-  if (writtenasstored(texture, version)) {
+  if (writtenasstored(texture, version) && !texture.stored.paddedstruct) {
     writeprefix(s, count, version);
     writestored(texture.stored, s, false);
     return;

@@ -221,3 +221,25 @@ TEST(StoredNatives, AChangedCompressedPictureDropsTheLevelsOfTheOldOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoredNatives, AnUncompressedTextureReadsTheSameWhereverItStands) {
+  // The data size says more than the rows hold; the rows are read by the
+  // picture's size, so the texture opens as the last one of a file too, and
+  // a file saved with it opens again.
+  Native odd = nativeOf("odd", 8, 0x1106, 0x500, 1, 0, 2, 2, 32, pattern(16, 4));
+  Bytes file = dictionaryFile(kVC, 0, {odd, nativeOf("tail", 8, 0, 0x600, 0, 0, 1, 1, 32, pattern(4, 5))});
+  const std::size_t dataSize = 28 + 12 + 12 + 88;  // the first native's data size word
+  ASSERT_EQ(u32(file, dataSize), 16u);
+  stream::storeU32(file.data() + dataSize, 64);
+  txd::TxdTextures read = readAll(file);
+  read.textures.pop_back();  // the odd one is now the last
+  const Bytes saved = txd::writetxd(read.textures, kVC, {}, read.envelope);
+  const txd::TxdTextures again = readAll(saved);
+  ASSERT_EQ(again.textures.size(), 1u);
+  EXPECT_TRUE(again.textures[0]->bitmap == read.textures[0]->bitmap);
+  EXPECT_EQ(nativeChunks(saved)[0], nativeChunks(file)[0]);
+}
+
+}  // namespace
