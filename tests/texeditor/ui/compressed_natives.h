@@ -1,9 +1,8 @@
 #pragma once
 // Textures that are already compressed, as San Andreas stores them, for the
 // tests of Compress all, /compress and the batch converter: one of each DXT
-// kind, whose blocks are bytes no compressor would
-// give back for their pictures, and beside them uncompressed textures that
-// Compress all compresses.
+// kind, whose blocks are bytes no compressor would give back for their
+// pictures, and beside them textures that Compress all compresses anew.
 
 #include <gtest/gtest.h>
 
