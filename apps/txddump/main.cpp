@@ -34,6 +34,7 @@ const char* compressionName(std::uint8_t dxt) {
     case 0: return "none";
     case 1: return "DXT1";
     case 3: return "DXT3";
+    case 5: return "DXT5";
     default: return "DXT?";
   }
 }

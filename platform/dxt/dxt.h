@@ -14,6 +14,10 @@
  * - alpha when compressing: 0 stores every pixel opaque (alpha 255), for
  *   every kind. DXT1 with alpha 1 stores pixels whose alpha is below 128 as
  *   transparent; DXT3 keeps alpha in 16 steps, DXT5 in 8 interpolated ones.
+ *   With alpha 1 the colours of each block are fitted to its pixels as they
+ *   show: DXT1 leaves its transparent pixels out, DXT3 and DXT5 weight each
+ *   pixel by its alpha, so that the colour of transparent parts does not pull
+ *   the colours of the visible pixels beside them.
  * - alpha when decompressing: 0 makes every DXT1 pixel opaque (its
  *   transparent colour shows as opaque black); DXT3 and DXT5 pixels keep the
  *   alpha their blocks store whatever the flag says.

@@ -20,6 +20,18 @@ int squishKind(int compression) {
 }
 int blocksAcross(int pixels) { return pixels > 0 ? (pixels + 3) / 4 : 0; }
 
+// libsquish's flags for compressing blocks of this kind. With alpha, DXT3 and
+// DXT5 fit each block's colours weighted by the pixels' alpha: a transparent
+// pixel's colour does not show, and an unweighted fit lets the black of
+// cut-out parts pull the colours of the visible pixels beside them. DXT1 needs
+// no weights: libsquish already leaves the pixels it stores transparent out of
+// the fit, and every other pixel shows fully opaque.
+int squishCompressFlags(int compression, bool alpha) {
+  int flags = squishKind(compression) | squish::kColourClusterFit;
+  if (alpha && !isDxt1(compression)) flags |= squish::kWeightColourByAlpha;
+  return flags;
+}
+
 // Pictures below this many blocks are compressed on the calling thread: a
 // thread costs more than it saves there.
 constexpr long kBlocksPerThreadMinimum = 256;
@@ -36,7 +48,7 @@ struct Picture {
 void compressRows(const Picture& p, int firstRow, int endRow) {
   const int across = blocksAcross(p.width);
   const std::size_t bytes = blockBytes(p.compression);
-  const int flags = squishKind(p.compression) | squish::kColourClusterFit;
+  const int flags = squishCompressFlags(p.compression, p.alpha);
   const std::size_t stride = static_cast<std::size_t>(p.width) * 4;
   std::uint8_t rgba[64];
   for (int by = firstRow; by < endRow; ++by) {

@@ -40,6 +40,15 @@ bool recompress(txd::Ttxdimagepack& texture, std::uint8_t kind) {
   return false;
 }
 
-std::uint8_t compressallkind(const txd::Ttxdimagepack& texture) { return texture.hasalpha == 1 ? 3 : 1; }
+std::uint8_t compressallkind(const txd::Ttxdimagepack& texture) {
+  if (texture.dxt == 5) return 5;
+  return texture.hasalpha == 1 ? 3 : 1;
+}
+
+bool compressforall(txd::Ttxdimagepack& texture) {
+  const std::uint8_t kind = compressallkind(texture);
+  if (texture.dxt == kind) return true;
+  return recompress(texture, kind);
+}
 
 }  // namespace imageio

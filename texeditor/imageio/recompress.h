@@ -16,8 +16,15 @@ namespace imageio {
 // exactly as it was before the call.
 bool recompress(txd::Ttxdimagepack& texture, std::uint8_t kind);
 
-// The kind the "compress all" command gives a texture: DXT3 when it has
-// alpha (hasalpha 1), DXT1 otherwise.
+// The kind the "compress all" command gives a texture: a DXT5 texture stays
+// DXT5; any other is DXT3 when it has alpha (hasalpha 1), DXT1 otherwise.
 std::uint8_t compressallkind(const txd::Ttxdimagepack& texture);
+
+// The "compress all" command's step for one texture. A texture already
+// compressed as the kind it would get keeps its kind, its DXT data and its
+// picture untouched: compressing its decoded pixels again would only lose
+// detail a second time. Any other texture is compressed anew as that kind
+// (recompress); false when that refuses the picture.
+bool compressforall(txd::Ttxdimagepack& texture);
 
 }  // namespace imageio

@@ -110,7 +110,7 @@ void Twnd_tessary::Compressallimages1Click() {
   for (int i = 0; i < imagecount(); ++i) {
     txd::Ttxdimagepack& texture = *images_[static_cast<std::size_t>(i)];
     widgets::processPendingEvents();
-    if (!imageio::recompress(texture, imageio::compressallkind(texture)))
+    if (!imageio::compressforall(texture))
       throw texts::Error(texts::format(ResString(TextCompressFailed), {texture.texturename}));
     if (progress) progress->SetPosition(i + 1);
   }

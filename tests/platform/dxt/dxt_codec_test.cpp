@@ -4,6 +4,7 @@
 
 #include "platform/dxt/dxt.h"
 #include "tests/platform/dxt/pictures.h"
+#include "tests/platform/dxt/unweighted_fit.h"
 
 namespace {
 
@@ -79,6 +80,23 @@ TEST(DxtAlpha, Dxt1AlphaFlagDecidesBetweenOpaqueAndCutOut) {
   const auto cutOut = dxt::compressPicture(src.data(), 4, 4, 1, true);
   const auto opaque = dxt::decompressPicture(cutOut.data(), cutOut.size(), 4, 4, 1, false);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(opaque[i * 4 + 3], 255);
+}
+
+TEST(DxtAlpha, Dxt3AndDxt5FitTheColoursToThePixelsThatShow) {
+  // A HUD icon with a white outline on transparent black: an unweighted fit
+  // spends the block colours on the black and loses the outline's neighbours.
+  const int w = 32, h = 32;
+  const auto src = dxttest::hudPicture(w, h);
+  for (int kind : {3, 5}) {
+    SCOPED_TRACE("DXT" + std::to_string(kind));
+    const auto blocks = dxt::compressPicture(src.data(), w, h, kind, true);
+    const double weighted = dxttest::visiblePsnr(src, dxt::decompressPicture(blocks.data(), blocks.size(), w, h, kind, true));
+    const double unweighted = dxttest::visiblePsnr(src, dxttest::unweightedRoundTrip(src, w, h, kind));
+    std::printf("HUD icon DXT%d, PSNR of the visible pixels: unweighted %.1f dB, weighted %.1f dB\n", kind,
+                unweighted, weighted);
+    EXPECT_GT(weighted, 34.0);
+    EXPECT_GT(weighted, unweighted + 3.0);
+  }
 }
 
 TEST(DxtThreads, ThreadedCompressionGivesTheSameBlocksAsOneThread) {

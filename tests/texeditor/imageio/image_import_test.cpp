@@ -10,6 +10,8 @@
 #include "platform/dxt/dxt.h"
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "tests/platform/dxt/pictures.h"
+#include "tests/platform/dxt/unweighted_fit.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/test_helpers.h"
 #include "tests/texeditor/imageio/textures.h"
@@ -150,6 +152,25 @@ TEST_F(ImageFileTest, DxtTextureIsCompressedWithItsAlphaKept) {
           << int(hasalpha) << " " << int(mode);
     }
   }
+}
+
+TEST_F(ImageFileTest, TgaImportIntoADxt3TextureFitsTheColoursToTheVisiblePixels) {
+  // A HUD icon with a white outline on transparent black, as a 32-bit TGA
+  // laid out byte by byte, bottom row first.
+  const int side = 32;
+  const std::vector<std::uint8_t> icon = dxttest::hudPicture(side, side);
+  std::vector<std::uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, side, 0, side, 0, 32, 0};
+  for (int y = side - 1; y >= 0; --y)
+    tga.insert(tga.end(), icon.begin() + y * side * 4, icon.begin() + (y + 1) * side * 4);
+  stream::writeFileAtomic(file("icon.tga"), tga);
+  auto t = makeTexture(PixelFormat::Bit32, 4, 4, 1, 3);
+  imageio::importtga(*t, file("icon.tga"));
+  ASSERT_EQ(t->dxtdata.size(), dxt::storageSize(side, side, 3));
+  const double weighted = dxttest::visiblePsnr(
+      icon, dxt::decompressPicture(t->dxtdata.data().data(), t->dxtdata.size(), side, side, 3, true));
+  const double unweighted = dxttest::visiblePsnr(icon, dxttest::unweightedRoundTrip(icon, side, side, 3));
+  EXPECT_GT(weighted, 34.0);
+  EXPECT_GT(weighted, unweighted + 3.0);
 }
 
 TEST_F(ImageFileTest, TgaRoundTripKeepsPixelsOrientationAndAlpha) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/dxt/dxt.h"
 #include "platform/texts/texts.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/texeditor/imageio/textures.h"
@@ -34,6 +35,35 @@ TEST_F(Recompress, TexturesOfEveryDepthBecome32BitDxtOfTheirPixels) {
   EXPECT_EQ(imageio::compressallkind(*t), 1);
   t->hasalpha = 2;  // a flag read from a file that is not 1
   EXPECT_EQ(imageio::compressallkind(*t), 1);
+}
+
+TEST_F(Recompress, CompressAllKeepsDataAlreadyOfItsKindAndCompressesTheRestAnew) {
+  struct Case {
+    std::uint8_t dxt, hasalpha;
+    std::uint8_t kind;  // what it becomes
+  };
+  const Case cases[] = {
+      {1, 0, 1}, {3, 1, 3}, {5, 1, 5}, {5, 0, 5},  // kept
+      {1, 1, 3}, {3, 0, 1}, {0, 1, 3}, {0, 0, 1},  // compressed anew
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("DXT" + std::to_string(c.dxt) + " hasalpha " + std::to_string(c.hasalpha));
+    auto t = makeTexture(PixelFormat::Bit32, 8, 8, c.hasalpha, c.dxt);
+    // Blocks that compressing the picture would not give.
+    const std::vector<std::uint8_t> blocks(c.dxt == 1 ? 32 : 64, 0x5A);
+    t->dxtdata.data() = blocks;
+    const bitmap::Bitmap before = t->bitmap;
+    EXPECT_EQ(imageio::compressallkind(*t), c.kind);
+    ASSERT_TRUE(imageio::compressforall(*t));
+    EXPECT_EQ(t->dxt, c.kind);
+    EXPECT_EQ(t->bitmap, before);
+    if (c.dxt == c.kind) {
+      EXPECT_EQ(t->dxtdata.data(), blocks);
+    } else {
+      EXPECT_EQ(t->dxtdata.data(), dxt::compressPicture(before.bits().data(), 8, 8, c.kind, c.hasalpha == 1));
+    }
+    EXPECT_TRUE(tempEmpty());
+  }
 }
 
 TEST_F(Recompress, AStepThatFailsLeavesTheTextureAsItWas) {

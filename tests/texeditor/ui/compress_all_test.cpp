@@ -4,7 +4,11 @@
 #include <QAction>
 #include <filesystem>
 
+#include "platform/dxt/dxt.h"
+#include "tests/platform/dxt/pictures.h"
+#include "tests/platform/dxt/unweighted_fit.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/texeditor/ui/compressed_natives.h"
 #include "tests/texeditor/ui/listcmds_fixture.h"
 #include "texeditor/imaging/temp_dir.h"
 
@@ -83,6 +87,49 @@ TEST_F(CompressTest, CompressAllMakesDxt1OfTexturesWithoutAlphaAndDxt3OfTextures
       EXPECT_NEAR(p[3], expected[i].bgra[3], 17);
     }
   }
+}
+
+TEST_F(CompressTest, CompressAllKeepsTheDataOfTexturesAlreadyCompressedAsTheirKind) {
+  const std::vector<txdtest::Native> natives = compressed_test::mixedNatives();
+  openDictionary(natives);
+  std::vector<bitmap::Bitmap> before;
+  for (const auto& t : w_->images()) before.push_back(t->bitmap);
+  trigger("Compressallimages1");
+  EXPECT_TRUE(w_->filechanged());
+  for (std::size_t i = 0; i < natives.size(); ++i) {
+    if (!compressed_test::expected()[i].kept) continue;
+    SCOPED_TRACE(natives[i].name);
+    EXPECT_EQ(w_->images()[i]->dxtdata.data(), natives[i].data);
+    EXPECT_EQ(w_->images()[i]->bitmap, before[i]);
+  }
+  compressed_test::expectKeptOrCompressed(natives, saveAndRead().textures);
+}
+
+TEST_F(CompressTest, CompressAllFitsTheColoursOfADxt1TextureWithAlphaToItsVisiblePixels) {
+  // A HUD icon stored as DXT1 with alpha: its transparent pixels decode
+  // black, and Compress all makes it DXT3.
+  const int side = 32;
+  const std::vector<std::uint8_t> icon = dxttest::hudPicture(side, side);
+  txdtest::Native n = tessary_test::nativeDxt1("radar_icon", side, side);
+  n.raster = 0x100;
+  n.compression = 9;  // with alpha
+  n.data = dxt::compressPicture(icon.data(), side, side, 1, true);
+  openDictionary({n});
+  const auto pixels = [](const bitmap::Bitmap& b) { return std::vector<std::uint8_t>(b.bits().begin(), b.bits().end()); };
+  const std::vector<std::uint8_t> shown = pixels(w_->images()[0]->bitmap);
+  trigger("Compressallimages1");
+  const txd::TxdTextures read = saveAndRead();
+  ASSERT_EQ(read.textures.size(), 1u);
+  ASSERT_EQ(read.textures[0]->dxt, 3);
+
+  // The pixels DXT1 keeps opaque, before and after.
+  const double weighted = dxttest::visiblePsnr(shown, pixels(read.textures[0]->bitmap));
+  const double unweighted = dxttest::visiblePsnr(shown, dxttest::unweightedRoundTrip(shown, side, side, 3));
+  std::printf("DXT1 HUD icon with alpha made DXT3 by Compress all, PSNR of the visible pixels: "
+              "unweighted fit %.1f dB, weighted by alpha %.1f dB\n",
+              unweighted, weighted);
+  EXPECT_GT(weighted, 30.0);
+  EXPECT_GT(weighted, unweighted + 6.0);
 }
 
 TEST_F(CompressTest, ACompressionThatFailsLeavesTheTextureAndEndsTheCommand) {

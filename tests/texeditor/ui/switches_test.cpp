@@ -16,6 +16,7 @@
 #include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "tests/texeditor/txd/real_dictionary_files.h"
 #include "tests/texeditor/ui/cmdline_files.h"
+#include "tests/texeditor/ui/compressed_natives.h"
 #include "tests/texeditor/ui/fixture.h"
 #include "texeditor/txd/txd_file.h"
 
@@ -243,6 +244,14 @@ TEST_F(SwitchRun, CompressThenExtractGivesPicturesCloseToTheOriginals) {
   const auto back = readDictionary(path("back.txd"));
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0]->dxt, 0);
+}
+
+TEST_F(SwitchRun, CompressKeepsTheDataOfTexturesAlreadyCompressedAsTheirKind) {
+  const std::vector<txdtest::Native> natives = compressed_test::mixedNatives();
+  const std::string in = write("in.txd", txdtest::dictionaryFile(txd::kVersionSanAndreas, 2, natives));
+  const Outcome r = run({"/compress", QString::fromStdString(in), "out.txd"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  compressed_test::expectKeptOrCompressed(natives, readDictionary(path("out.txd")));
 }
 
 TEST_F(SwitchRun, EveryFailureEndsNonZeroWithTheReasonAndWritesNothing) {

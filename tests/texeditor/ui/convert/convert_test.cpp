@@ -14,6 +14,7 @@
 
 #include "platform/bitmap/bmp.h"
 #include "platform/stream/file_io.h"
+#include "tests/texeditor/ui/compressed_natives.h"
 #include "tests/texeditor/ui/convert/convert_fixture.h"
 #include "tests/texeditor/ui/convert/tga_pixel.h"
 #include "texeditor/txd/txd_file.h"
@@ -130,6 +131,13 @@ TEST_F(ConvertTest, CompressRunSavesEveryDictionaryCompressedIntoTheTarget) {
   EXPECT_EQ(errors.lines("processing file - ").size(), 2u);
   EXPECT_EQ(errors.lines("File done!").size(), 2u);
   EXPECT_EQ(w_->txdpath(), out_ + "/" + std::filesystem::path(errors.lines("processing file - ").back()).filename().string());
+}
+
+TEST_F(ConvertTest, CompressRunKeepsTheDataOfTexturesAlreadyCompressedAsTheirKind) {
+  const std::vector<txdtest::Native> natives = compressed_test::mixedNatives();
+  writeInput("mixed.txd", natives);
+  inConverter([&](Twnd_convert& wnd) { run(wnd, "btn_compress", out_); });
+  compressed_test::expectKeptOrCompressed(natives, readDictionary(out_ + "/mixed.txd"));
 }
 
 TEST_F(ConvertTest, DecompressRunOverwritesTheInputsWhenTargetIsSource) {
