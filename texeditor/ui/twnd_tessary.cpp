@@ -215,8 +215,10 @@ void Twnd_tessary::CreateToolBar(QWidget* parent) {
   btn_import1 = NewToolButton(Panel3, "btn_import1", "insert-image");
   btn_export1 = NewToolButton(Panel3, "btn_export1", "document-save-as");
   btn_flip = NewToolButton(Panel3, "btn_flip", "object-flip-vertical");
-  btn_up = NewToolButton(Panel3, "btn_up", "go-up");
-  btn_down = NewToolButton(Panel3, "btn_down", "go-down");
+  // The theme's arrows are grey symbols that look disabled beside the
+  // coloured icons of the other buttons: these are the program's own.
+  btn_up = NewToolButton(Panel3, "btn_up", ":/tessary/go-up.svg");
+  btn_down = NewToolButton(Panel3, "btn_down", ":/tessary/go-down.svg");
   btn_properties = NewToolButton(Panel3, "btn_properties", "document-properties");
   btn_zoomin = NewToolButton(Panel3, "btn_zoomin", ":/tessary/zoom-in.svg");
   btn_zoomout = NewToolButton(Panel3, "btn_zoomout", ":/tessary/zoom-out.svg");

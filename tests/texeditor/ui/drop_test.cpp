@@ -148,6 +148,31 @@ TEST_F(DropTest, ABmpReplacesTheAlphaInTheAlphaViewAndTheColourInTheImageView) {
   EXPECT_EQ(pixel(*w.images()[1], 2, 2), 0x33333333u);
 }
 
+// A picture the reader refuses (a TGA cut short) is a failed import: the
+// reader's own box, then one message naming every refused file; a texture of
+// that name keeps its pixels and no placeholder is left for a new one.
+TEST_F(DropTest, RefusedPicturesAreNamedAndAddNothing) {
+  tessary::Twnd_tessary& w = opened();
+  Bytes cut = tga32(4, 4, 0xFFFF0000u);
+  cut.resize(30);  // the header and three pixels
+  const std::string wall = write("wall.tga", cut);
+  const std::string glass = write("glass.tga", cut);
+  const std::string stone = write("stone.tga", tga32(4, 4, 0xFF00FF00u));
+  const std::uint32_t before = pixel(*w.images()[1], 0, 0);
+  for (int i = 0; i < 3; ++i) dialogs_.answer(dialogs::Button::Ok);
+  drop({wall, glass, stone});
+  ASSERT_EQ(w.imagecount(), 3);
+  EXPECT_EQ(w.images()[1]->texturename, "wall");
+  EXPECT_EQ(pixel(*w.images()[1], 0, 0), before);
+  EXPECT_EQ(w.images()[2]->texturename, "stone");
+  EXPECT_EQ(pixel(*w.images()[2], 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(list()->count(), 3);
+  const auto texts = dialogs_.messageTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(dialogs_.messages()[0].caption, "TGA File Error");
+  EXPECT_EQ(texts[2], "These pictures could not be imported; nothing was added or changed for them: " + wall + ", " + glass);
+}
+
 TEST_F(DropTest, ADropAtTheLimitAddsNothingMoreAndSaysSo) {
   std::vector<txdtest::Native> natives;
   for (int i = 0; i < txd::kMaxTextures - 1; ++i) natives.push_back(native32("t" + std::to_string(i), 4, 4, false, 1));

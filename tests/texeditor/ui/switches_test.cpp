@@ -169,6 +169,23 @@ TEST_F(SwitchRun, BuildTakesTheSubFolderTgaFirstAndMakesPlaceholdersForMissingOn
   EXPECT_EQ(versionOf(path("car.txd")), txd::kVersionSanAndreas);
 }
 
+// A picture the TGA reader refuses fails the build: the dictionary already
+// there stays as it was, the run ends with 1 and says which file it was.
+TEST_F(SwitchRun, BuildWithARefusedPictureWritesNothing) {
+  write("m.dff", carModel({named("wall"), named("door")}));
+  write("wall.tga", tga32(4, 4, 0xFFFF0000u));
+  Bytes cut = tga32(4, 4, 0xFF00FF00u);
+  cut.resize(30);
+  const std::string door = write("door.tga", cut);
+  const Bytes old = twoTextures(txd::kVersionGTA3);
+  write("m.txd", old);
+  const Outcome r = run({"/build", "m.dff"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("door.tga"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("was not written"), std::string::npos) << r.err;
+  EXPECT_EQ(stream::readFile(path("m.txd")), old);
+}
+
 TEST_F(SwitchRun, BuildLooksUpNoPictureOutsideItsFolders) {
   write("m/car.dff", carModel({named("../x"), named("a/b")}));
   write("x.tga", tga32(4, 4, 0xFF0000FFu));

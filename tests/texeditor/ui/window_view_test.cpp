@@ -2,14 +2,17 @@
 // height toggle, and the window's state at start.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QWindow>
 
 #include "tests/texeditor/ui/fixture.h"
+#include "texeditor/ui/application.h"
 
 namespace tessary_test {
 namespace {
@@ -40,6 +43,25 @@ TEST_F(ViewTest, StartsWithEditingDisabledAndTheTemplatesFolder) {
   // A second start finds the folder there.
   start();
   EXPECT_TRUE(QDir(QCoreApplication::applicationDirPath() + "/templates").exists());
+}
+
+// Captions read as the window sets them: the application's title is its
+// name, not a display name of its own, which the desktop's window title
+// would carry after every caption ("Tessary: demo.txd — Tessary").
+TEST_F(ViewTest, CaptionsCarryNoSuffixOfTheApplication) {
+  tessary::InitApplication();
+  EXPECT_EQ(QCoreApplication::applicationName(), "Tessary");
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  // A display name follows the application name only when none was set.
+  QCoreApplication::setApplicationName("probe");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
+  tessary::InitApplication();
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tessary");
+
+  std::string f = write("demo.txd", txdtest::dictionaryFile(txd::kVersionGTA3, 0, {native32("one", 8, 8, false, 0)}));
+  start({QString::fromStdString(f)});
+  EXPECT_EQ(w_->windowTitle(), "Tessary: demo.txd");
+  EXPECT_EQ(w_->windowHandle() ? w_->windowHandle()->title() : w_->windowTitle(), "Tessary: demo.txd");
 }
 
 TEST_F(ViewTest, ViewModeLastsAcrossSelections) {

@@ -48,6 +48,7 @@
   X(TextBuildBadName, 1457,                                                                 \
     "The texture name \"%s\" cannot be used as a file name: no picture was looked for, a placeholder was made.") \
   X(TextBuildIncomplete, 1458, "Not every texture of the model could be made: \"%s\" was not written.") \
+  X(TextDropNotImported, 1459, "These pictures could not be imported; nothing was added or changed for them: %s") \
   /* The DFF check window and the templates. */                                          \
   X(TextDffLabel, 1500, "DFF: ")                                                           \
   X(TextTxdLabel, 1501, "TXD: ")                                                           \
