@@ -80,6 +80,9 @@ class Twnd_convert : public QDialog {
   int rightmargin_ = 102;
   // The names of files_in as the file system spells them.
   std::vector<std::string> names_;
+  // One line for each input of the current run that was skipped or not
+  // saved, shown when the run is over.
+  std::vector<std::string> notconverted_;
 
   QFileSystemModel* folders_;
   QTreeView* dir_in;

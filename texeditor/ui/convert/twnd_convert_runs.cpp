@@ -4,11 +4,15 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/scope/scope_exit.h"
+#include "platform/texts/texts.h"
 #include "texeditor/imageio/image_export.h"
 #include "texeditor/txd/paths.h"
 #include "texeditor/ui/convert/convert_host.h"
 #include "texeditor/ui/convert/twnd_convert.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/module/text_ids.h"
 
 namespace tessary {
 namespace {
@@ -46,16 +50,27 @@ void Twnd_convert::AlignSpeedButton5Click() {
 
 void Twnd_convert::runbatch(const std::function<bool(int item)>& pass) {
   abortbatch_ = false;
-  setrunning(true);
-  host_.hidemainwindow();
-  const scope::ScopeExit end([this] {
-    host_.showmainwindow();
-    setrunning(false);
-  });
+  notconverted_.clear();
   const int count = static_cast<int>(names_.size());
-  for (int item = 0; item < count && !abortbatch_; ++item) {
-    emit passstarted(item);
-    if (!pass(item)) break;
+  {
+    setrunning(true);
+    host_.hidemainwindow();
+    const scope::ScopeExit end([this] {
+      host_.showmainwindow();
+      setrunning(false);
+    });
+    for (int item = 0; item < count && !abortbatch_; ++item) {
+      emit passstarted(item);
+      if (!pass(item)) break;
+    }
+  }
+  // The run went on past the inputs it could not convert; the window says
+  // which they were once it is over.
+  if (!notconverted_.empty()) {
+    std::string lines;
+    for (const std::string& line : notconverted_) lines += "\n" + line;
+    dialogs::current().info(texts::format(
+        ResString(TextBatchNotConverted), {std::to_string(notconverted_.size()), std::to_string(count), lines}));
   }
 }
 
@@ -64,10 +79,13 @@ bool Twnd_convert::loadinput(int item) {
   try {
     if (host_.loaddictionary(path)) return true;
     std::cerr << "file not loaded, skipped - " << path << std::endl;
+    notconverted_.push_back(texts::format(ResString(TextBatchNotLoaded), {names_[static_cast<std::size_t>(item)]}));
   } catch (const std::exception& e) {
     // What could be read of a damaged file may be in the editor now; it
     // must not be exported or saved under this input's name.
     std::cerr << "file not loaded, skipped - " << path << " (" << e.what() << ")" << std::endl;
+    notconverted_.push_back(
+        texts::format(ResString(TextBatchNotRead), {names_[static_cast<std::size_t>(item)], e.what()}));
   }
   return false;
 }
@@ -110,6 +128,7 @@ bool Twnd_convert::convertpass(int item, bool compress) {
   if (abortbatch_) return false;
   if (!saved) {
     std::cerr << "file not saved - " << output << std::endl;
+    notconverted_.push_back(texts::format(ResString(TextBatchNotSaved), {txd::extractfilename(output)}));
     return true;
   }
   std::cerr << "File done!" << std::endl;
