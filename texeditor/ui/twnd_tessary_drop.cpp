@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "platform/codepage/codepage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/texts/texts.h"
 #include "platform/widgets/file_dialog_component.h"
@@ -20,6 +21,7 @@
 #include "texeditor/txd/txd_file.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
+#include "texeditor/ui/replaced_names.h"
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
@@ -58,6 +60,7 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
   int failed = 0;
   // The files whose picture was not taken (file names are UTF-8).
   std::string notimported;
+  TReplacedNames replaced;
   for (const txd::BuildEntry& file : files) {
     const int found = file.file ? txd::findtexturebyname(images_, file.path) : -1;
     if (found < 0 && imagecount() >= txd::kMaxTextures) {
@@ -75,8 +78,14 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
         ok = imageio::importimage(*images_[static_cast<std::size_t>(found)], file.path, mode);
       } else {
         // An entry that names no file keeps its name as it is; a file is
-        // named without its folder and extension.
-        images_.push_back(txd::makedroppedtexture(file.file ? txd::basenameof(file.path) : file.path));
+        // named without its folder and extension, in the code page.
+        std::string name = file.path;
+        if (file.file) {
+          bool changed = false;
+          name = txd::namefromfilename(txd::basenameof(file.path), &changed);
+          if (changed) replaced.add(txd::basenameof(file.path), codepage::toUtf8(name));
+        }
+        images_.push_back(txd::makedroppedtexture(name));
         appendlistrow();
         added = true;
         selectrow(imagecount() - 1);
@@ -91,6 +100,7 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
     ++failed;
     notimported += (notimported.empty() ? "" : ", ") + file.path;
   }
+  replaced.report();
   if (!notimported.empty()) dialogs::current().info(texts::format(ResString(TextDropNotImported), {notimported}));
   if (refused > 0) {
     dialogs::current().info(texts::format(ResString(TextDropLimit),

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/codepage/codepage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/scope/scope_exit.h"
 #include "platform/texts/texts.h"
@@ -21,11 +22,17 @@ namespace {
 // that is no bare file name yields no file, so no name taken from a
 // dictionary reaches outside the target folder; an error of the export is
 // swallowed, and the run goes on with the next file.
+// The name is in the games' code page; its file has the UTF-8 name, its
+// control characters replaced (said once the run is over).
 template <class Write>
-void exportnamed(const std::string& folder, const std::string& name, Write write) {
-  if (!txd::isbarename(name)) return;
+void exportnamed(const std::string& folder, const std::string& name, const char* ext, TReplacedNames& replaced,
+                 Write write) {
+  bool changed = false;
+  const std::string file = txd::filenamefromname(name, &changed) + ext;
+  if (!txd::isbarename(file)) return;
+  if (changed) replaced.add(codepage::toUtf8(name), file);
   try {
-    write(folder + name);
+    write(folder + file);
   } catch (const std::exception&) {
   }
 }
@@ -51,6 +58,7 @@ void Twnd_convert::AlignSpeedButton5Click() {
 void Twnd_convert::runbatch(const std::function<bool(int item)>& pass) {
   abortbatch_ = false;
   notconverted_.clear();
+  replaced_ = TReplacedNames();
   const int count = static_cast<int>(names_.size());
   {
     setrunning(true);
@@ -64,6 +72,7 @@ void Twnd_convert::runbatch(const std::function<bool(int item)>& pass) {
       if (!pass(item)) break;
     }
   }
+  replaced_.report();
   // The run went on past the inputs it could not convert; the window says
   // which they were once it is over.
   if (!notconverted_.empty()) {
@@ -97,13 +106,13 @@ bool Twnd_convert::extractpass(int item, bool bmp) {
   for (std::size_t i = 0; i < textures.size(); ++i) {
     const txd::Ttxdimagepack& texture = *textures[i];
     if (bmp) {
-      exportnamed(target, texture.texturename + ".bmp",
+      exportnamed(target, texture.texturename, ".bmp", replaced_,
                   [&](const std::string& path) { imageio::exportbmp(texture, path, 0); });
       if (texture.hasalpha == 1)
-        exportnamed(target, texture.alphaname + ".bmp",
+        exportnamed(target, texture.alphaname, ".bmp", replaced_,
                     [&](const std::string& path) { imageio::exportbmp(texture, path, 1); });
     } else {
-      exportnamed(target, texture.texturename + ".tga",
+      exportnamed(target, texture.texturename, ".tga", replaced_,
                   [&](const std::string& path) { imageio::exporttga(texture, path); });
     }
     QCoreApplication::processEvents();
