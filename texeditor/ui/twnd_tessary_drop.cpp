@@ -72,6 +72,7 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
     // again: a failed import adds nothing.
     bool ok = false;
     bool added = false;
+    bool renamed = false;
     widgets::guarded([&] {
       if (found >= 0) {
         const std::uint8_t mode = viewmode_ == imaging::ViewImage ? 0 : 1;
@@ -80,11 +81,7 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
         // An entry that names no file keeps its name as it is; a file is
         // named without its folder and extension, in the code page.
         std::string name = file.path;
-        if (file.file) {
-          bool changed = false;
-          name = txd::namefromfilename(txd::basenameof(file.path), &changed);
-          if (changed) replaced.add(txd::basenameof(file.path), codepage::toUtf8(name));
-        }
+        if (file.file) name = txd::namefromfilename(txd::basenameof(file.path), &renamed);
         images_.push_back(txd::makedroppedtexture(name));
         appendlistrow();
         added = true;
@@ -92,7 +89,10 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
         ok = !file.file || imageio::importimage(*images_.back(), file.path, 0);
       }
     });
-    if (ok) continue;
+    if (ok) {
+      if (renamed) replaced.add(txd::basenameof(file.path), codepage::toUtf8(images_.back()->texturename));
+      continue;
+    }
     if (added) {
       images_.pop_back();
       delete TxdList->takeItem(TxdList->count() - 1);
