@@ -5,7 +5,6 @@
 // go to standard error, and the program ends with the switch's exit status.
 
 #include <QApplication>
-#include <QIcon>
 #include <memory>
 #include <string>
 
@@ -16,9 +15,7 @@
 #include "texeditor/txd/command_line.h"
 #include "texeditor/txd/paths.h"
 #include "texeditor/ui/about/twnd_vorn_about.h"
-#include "texeditor/ui/module/program_module.h"
-#include "texeditor/ui/program_pictures.h"
-#include "texeditor/ui/module/text_ids.h"
+#include "texeditor/ui/application.h"
 #include "texeditor/ui/twnd_progress.h"
 #include "texeditor/ui/twnd_tessary.h"
 
@@ -61,11 +58,7 @@ int main(int argc, char** argv) {
     dialogs::setCurrent(&consoledialogs);
   else
     dialogs::setCurrent(&windowdialogs);
-  tessary::InstallProgramResources();
-  tessary::InstallProgramPictures();
-  QApplication::setApplicationName(QStringLiteral("tessary"));
-  QApplication::setApplicationDisplayName(tessary::ResText(tessary::TextTitle));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessary/tessary.svg")));
+  tessary::InitApplication();
   // The DXT library's version window, shown by its about call.
   dxt::installAboutWindow();
 

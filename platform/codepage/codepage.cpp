@@ -67,4 +67,48 @@ std::string toUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string fromUtf8(std::string_view utf8, char replacement, bool* replaced) {
+  std::string out;
+  out.reserve(utf8.size());
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
+  auto put = [&](std::optional<std::uint8_t> b) {
+    if (b) {
+      out.push_back(static_cast<char>(*b));
+      return;
+    }
+    out.push_back(replacement);
+    if (replaced) *replaced = true;
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::uint8_t lead = byte(i);
+    // The length the lead byte announces, and the least code point of that
+    // length (a smaller one is an overlong form).
+    std::size_t length = 0;
+    char32_t c = 0, least = 0;
+    if (lead < 0x80) {
+      length = 1, c = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, c = lead & 0x07, least = 0x10000;
+    }
+    bool valid = length > 0 && i + length <= utf8.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) valid = false;
+      c = (c << 6) | (byte(i + k) & 0x3F);
+    }
+    if (valid && (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
+    if (!valid) {
+      put(std::nullopt);
+      ++i;
+      continue;
+    }
+    put(fromUnicode(c));
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace codepage

@@ -25,4 +25,11 @@ std::string toUpper(std::string_view s);
 // The code page's bytes as UTF-8, for terminals and message texts.
 std::string toUtf8(std::string_view bytes);
 
+// UTF-8 text in the code page: each character becomes its byte. A character
+// the code page cannot hold becomes `replacement`, and so does each byte of
+// a sequence that is no UTF-8 (a stray continuation byte, a cut or
+// overlong sequence, a surrogate). `replaced`, when given, is set when any
+// was replaced and left alone otherwise.
+std::string fromUtf8(std::string_view utf8, char replacement, bool* replaced = nullptr);
+
 }  // namespace codepage

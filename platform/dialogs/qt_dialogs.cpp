@@ -1,6 +1,7 @@
 #include "platform/dialogs/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -44,6 +45,33 @@ QMessageBox::Icon icon(Kind k) {
   }
   return QMessageBox::NoIcon;
 }
+
+// Qt's file dialog that, when asked to, refuses a name whose folder does not
+// exist the way Qt refuses a missing file, and stays open. The name itself
+// need not exist: the caller decides what a missing file means.
+class PathCheckingFileDialog final : public QFileDialog {
+ public:
+  PathCheckingFileDialog(QWidget* parent, const QString& caption, bool pathMustExist)
+      : QFileDialog(parent, caption), pathMustExist_(pathMustExist) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (pathMustExist_ && !files.isEmpty()) {
+      const QFileInfo info(files.front());
+      if (!info.exists() && !info.dir().exists()) {
+        // Qt's own wording, so that its translations apply.
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                                 .arg(QDir::toNativeSeparators(info.path())));
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  bool pathMustExist_;
+};
 
 // Filters, the start folder and the preset name shared by open and save.
 void prepare(QFileDialog& d, const FileRequest& r) {
@@ -94,14 +122,14 @@ std::optional<std::string> QtDialogs::input(const InputRequest& r) {
 
 std::optional<std::vector<std::string>> QtDialogs::openFiles(const FileRequest& r) {
   // Without a caption the dialog keeps Qt's own title ("Open", "Save As").
-  QFileDialog d(owner(), q(r.caption));
+  PathCheckingFileDialog d(owner(), q(r.caption), r.pathMustExist);
   d.setAcceptMode(QFileDialog::AcceptOpen);
-  // Qt's open dialog accepts only existing files in these modes, which also
-  // checks the path.
+  // Qt's open dialog accepts only existing files in the Existing modes. When
+  // only the path must exist, any name in an existing folder is returned.
   if (r.allowMultiple) {
     d.setFileMode(QFileDialog::ExistingFiles);
   } else {
-    d.setFileMode(r.fileMustExist || r.pathMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    d.setFileMode(r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   }
   prepare(d, r);
   if (d.exec() != QDialog::Accepted) return std::nullopt;

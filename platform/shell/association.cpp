@@ -238,6 +238,25 @@ std::map<std::string, std::string>& programTitles() {
   return titles;
 }
 
+// Comments given in this process for classes whose key holds no description,
+// by the class name with its ASCII letters lower-cased, as the registry
+// compares them.
+std::map<std::string, std::string>& typeComments() {
+  static std::map<std::string, std::string> comments;
+  return comments;
+}
+
+// The description the desktop shows for the handler's files: the class's
+// own, else the comment given in this process, else the one its entry
+// already carries (so that a publication by another program keeps it).
+std::string commentOf(const Handler& h, const std::string& entryPath) {
+  if (!h.description.empty()) return h.description;
+  auto given = typeComments().find(asciiLower(h.className));
+  if (given != typeComments().end()) return given->second;
+  if (auto text = readText(entryPath)) return KeyFile::parse(*text).get("Desktop Entry", "Comment").value_or("");
+  return {};
+}
+
 // The title of the handler's program: the one it gave in this process, else
 // the one its entry already carries, else the program file's name.
 std::string titleOf(const Handler& h, const std::string& entryPath) {
@@ -291,22 +310,68 @@ std::string firstOf(const std::optional<std::string>& list) {
   return items.empty() ? std::string() : items.front();
 }
 
+std::string packagePath(std::string_view extension) {
+  return xdg::dataHome() + "/mime/packages/" + kPrefix + safeName(asciiLower(extension.substr(1))) + ".xml";
+}
+
+// What was published for an extension, as its state key remembers it.
+struct Published {
+  std::string type, id, previous;
+};
+
+std::optional<Published> publishedFor(std::string_view extension) {
+  Registry state;
+  if (!state.openKey(std::string(kStateKey) + "\\" + std::string(extension), false)) return std::nullopt;
+  Published p;
+  try {
+    p.type = state.readString("MimeType");
+    p.id = state.readString("Desktop");
+    p.previous = state.readString("PreviousDefault");
+  } catch (const texts::Error&) {
+  }
+  return p;
+}
+
+// Removes a file this code installed and, when it was there, runs the
+// database tool on `folder`. A failure to remove it is raised.
+void removeInstalled(const std::string& path, const char* tool, const std::string& folder) {
+  if (fs::remove(path)) runTool(tool, folder);
+}
+
+// Removes the desktop entry `id` unless another extension other than
+// `extension` is still published with it: without the entry, its MimeType
+// and Exec no longer offer the program for the files it was made for.
+void removeEntryIfUnused(const std::string& id, std::string_view extension) {
+  if (id.rfind(kPrefix, 0) != 0 || id.find('/') != std::string::npos) return;
+  Registry state;
+  if (state.openKey(kStateKey, false)) {
+    for (const auto& other : state.keyNames()) {
+      if (registry::sameName(other, extension)) continue;
+      auto p = publishedFor(other);
+      if (p && p->id == id) return;
+    }
+  }
+  removeInstalled(xdg::dataHome() + "/applications/" + id, "update-desktop-database", xdg::dataHome() + "/applications");
+}
+
 void publish(std::string_view extension, const Handler& h) {
   std::string type = mimeTypeFor(extension);
   std::string id = desktopIdFor(h.className);
   std::string dataHome = xdg::dataHome();
+  std::string entryPath = dataHome + "/applications/" + id;
+  Handler described = h;
+  described.description = commentOf(h, entryPath);
 
   if (!knownMimeType(extension)) {
-    std::string pkg = dataHome + "/mime/packages/" + kPrefix + safeName(asciiLower(extension.substr(1))) + ".xml";
-    if (writeIfChanged(pkg, mimePackage(type, h, extension)))
+    if (writeIfChanged(packagePath(extension), mimePackage(type, described, extension)))
       runTool("update-mime-database", dataHome + "/mime");
   }
   std::vector<std::string> types;
   for (const auto& ext : extensionsOf(h.className)) types.push_back(mimeTypeFor(ext));
-  std::string entryPath = dataHome + "/applications/" + id;
-  if (writeIfChanged(entryPath, desktopEntry(h, types, titleOf(h, entryPath))))
+  if (writeIfChanged(entryPath, desktopEntry(described, types, titleOf(h, entryPath))))
     runTool("update-desktop-database", dataHome + "/applications");
 
+  const std::optional<Published> before = publishedFor(extension);
   KeyFile apps = loadMimeapps();
   auto current = apps.get(kDefaults, type);
   Registry state;
@@ -315,42 +380,49 @@ void publish(std::string_view extension, const Handler& h) {
   if (firstOf(current).rfind(kPrefix, 0) != 0) state.writeString("PreviousDefault", current.value_or(""));
   state.writeString("MimeType", type);
   state.writeString("Desktop", id);
+  state.closeKey();
   apps.set(kDefaults, type, id + ";");
   setAdded(apps, type, id, true);
+  // The extension named another class before: that class's entry no longer
+  // offers the program for these files.
+  if (before && !before->id.empty() && before->id != id) setAdded(apps, type, before->id, false);
   writeIfChanged(mimeappsPath(), apps.text());
+  if (before && !before->id.empty() && before->id != id) removeEntryIfUnused(before->id, extension);
 }
 
+// Gives back what publish installed for the extension: the default returns
+// to what it was, and the desktop entry (unless another extension still
+// uses it) and the MIME package go, so that no file manager still offers the
+// program for these files.
 void withdraw(std::string_view extension) {
-  Registry state;
-  std::string key = std::string(kStateKey) + "\\" + std::string(extension);
-  if (!state.openKey(key, false)) return;
-  std::string type, id, previous;
-  try {
-    type = state.readString("MimeType");
-    id = state.readString("Desktop");
-    previous = state.readString("PreviousDefault");
-  } catch (const texts::Error&) {
-  }
-  if (!type.empty() && !id.empty()) {
+  const std::optional<Published> p = publishedFor(extension);
+  if (!p) return;
+  if (!p->type.empty() && !p->id.empty()) {
     KeyFile apps = loadMimeapps();
-    if (firstOf(apps.get(kDefaults, type)) == id) {
-      if (previous.empty()) {
-        apps.remove(kDefaults, type);
+    if (firstOf(apps.get(kDefaults, p->type)) == p->id) {
+      if (p->previous.empty()) {
+        apps.remove(kDefaults, p->type);
       } else {
-        apps.set(kDefaults, type, previous);
+        apps.set(kDefaults, p->type, p->previous);
       }
     }
-    setAdded(apps, type, id, false);
+    setAdded(apps, p->type, p->id, false);
     writeIfChanged(mimeappsPath(), apps.text());
   }
-  state.closeKey();
-  state.deleteKey(key);
+  Registry state;
+  state.deleteKey(std::string(kStateKey) + "\\" + std::string(extension));
+  if (!p->id.empty()) removeEntryIfUnused(p->id, extension);
+  removeInstalled(packagePath(extension), "update-mime-database", xdg::dataHome() + "/mime");
 }
 
 }  // namespace
 
 void describeProgram(const std::string& programPath, const std::string& title) {
   programTitles()[programPath] = title;
+}
+
+void describeFileType(std::string_view className, const std::string& comment) {
+  typeComments()[asciiLower(className)] = comment;
 }
 
 void installIcon(std::string_view name, std::string_view svg) {

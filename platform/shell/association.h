@@ -17,8 +17,10 @@
 // - The extension names no such class any more (the association was given
 //   back): the remembered default returns to mimeapps.list, or the entry is
 //   removed when there was none, unless the user has chosen another program
-//   there meanwhile. The desktop entry and MIME type stay, as the class stays
-//   in the registry.
+//   there meanwhile. The desktop entry (unless another extension is still
+//   published with it) and our MIME package are removed, so that nothing
+//   offers the program for these files any more; the same happens to the
+//   entry of a class the extension named before another one.
 //
 // update-mime-database and update-desktop-database run after a change when
 // they are installed. Failures never reach the caller (the notification has
@@ -41,6 +43,12 @@ void publishAssociation(std::string_view extension);
 // window class of the program's windows). Kept for this process; an entry
 // published by another program keeps the title it has.
 void describeProgram(const std::string& programPath, const std::string& title);
+
+// The comment the desktop shows for the files of the class `className` (the
+// Comment of its desktop entry and the comment of its MIME type) when the
+// class's key holds no description. Kept for this process; an entry
+// published by another program keeps the comment it has.
+void describeFileType(std::string_view className, const std::string& comment);
 
 // Installs `svg` as the icon `name` of the user's hicolor theme
 // ($XDG_DATA_HOME/icons/hicolor/scalable/apps/<name>.svg), where a desktop

@@ -3,15 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/codepage/codepage.h"
 #include "texeditor/txd/paths.h"
 
 namespace imageio {
 
 std::optional<std::string> exportfilepath(const std::string& folder, const std::string& name,
-                                          const std::string& ext) {
-  const std::string file = codepage::toUtf8(name) + ext;
+                                          const std::string& ext, bool* replaced) {
+  bool changed = false;
+  const std::string file = txd::filenamefromname(name, &changed) + ext;
   if (!txd::isbarename(file)) return std::nullopt;
+  if (changed && replaced) *replaced = true;
   return txd::addbackslash(folder) + file;
 }
 

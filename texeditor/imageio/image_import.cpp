@@ -199,14 +199,14 @@ bitmap::Bitmap rgbapicture(int width, int height, const std::vector<std::uint8_t
 
 }  // namespace
 
-void importbmp(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_t mode) {
-  importbmpfile(texture, path, mode);
+bool importbmp(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_t mode) {
+  return importbmpfile(texture, path, mode);
 }
 
-void importtga(txd::Ttxdimagepack& texture, const std::string& path) {
+bool importtga(txd::Ttxdimagepack& texture, const std::string& path) {
   TempPictures temp;
   bool wroteAlpha = false;
-  if (!LoadTGA(path, temp.colour, true, &wroteAlpha)) return;
+  if (!LoadTGA(path, temp.colour, true, &wroteAlpha)) return false;
 
   const SavedPicture saved(texture);
   try {
@@ -222,7 +222,7 @@ void importtga(txd::Ttxdimagepack& texture, const std::string& path) {
     if (!takepicture(texture, picture, 0)) {
       // A texture that refuses the picture stays as it was.
       saved.restore(texture);
-      return;
+      return false;
     }
     if (texture.hasalpha == 1 && wroteAlpha) importbmpfile(texture, temp.alpha, kAlphaMode);
     texture.dxt = saved.dxt();
@@ -231,35 +231,35 @@ void importtga(txd::Ttxdimagepack& texture, const std::string& path) {
     saved.restore(texture);
     throw;
   }
+  return true;
 }
 
-void importpng(txd::Ttxdimagepack& texture, const std::string& path) {
+bool importpng(txd::Ttxdimagepack& texture, const std::string& path) {
   PngImage png = loadPngFile(path);
   if (imaging::bitsperpixel(texture.bitmap.pixelFormat()) < 24) {
     dialogs::current().plain("PNG importing is only availible for 32 bit and dxt images.");
-    return;
+    return false;
   }
   if (png.colourtype != kPngRgbAlpha && png.colourtype != kPngRgb) {
     dialogs::current().plain("PNG image should be at least 24 bit (RGB), 32 bits (RGBA) is preffered.");
-    return;
+    return false;
   }
   TempPictures temp;
   bitmap::saveBmpFile(rgbapicture(png.width, png.height, png.rgba, false), temp.colour);
-  importbmpfile(texture, temp.colour, 0);
+  if (!importbmpfile(texture, temp.colour, 0)) return false;
   if (texture.hasalpha == 1 && png.partialtransparency && png.colourtype == kPngRgbAlpha) {
     bitmap::saveBmpFile(rgbapicture(png.width, png.height, png.rgba, true), temp.alpha);
     importbmpfile(texture, temp.alpha, kAlphaMode);
   }
+  return true;
 }
 
-void importimage(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_t mode) {
+bool importimage(txd::Ttxdimagepack& texture, const std::string& path, std::uint8_t mode) {
   const std::string ext = txd::lowerextension(path);
-  if (ext == ".bmp")
-    importbmp(texture, path, mode);
-  else if (ext == ".tga")
-    importtga(texture, path);
-  else if (ext == ".png")
-    importpng(texture, path);
+  if (ext == ".bmp") return importbmp(texture, path, mode);
+  if (ext == ".tga") return importtga(texture, path);
+  if (ext == ".png") return importpng(texture, path);
+  return true;
 }
 
 }  // namespace imageio

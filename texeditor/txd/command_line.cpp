@@ -69,9 +69,9 @@ std::vector<BuildEntry> buildentries(const std::string& path, const std::vector<
   entries.reserve(names.size());
   for (const std::string& name : names) {
     BuildEntry e{name, false};
-    if (isbarename(name)) {
+    if (const std::optional<std::string> file = barefilename(name)) {
       for (const std::string& folder : {subfolder, modelfolder}) {
-        const std::string tga = folder + name + ".tga";
+        const std::string tga = folder + *file + ".tga";
         if (exists(tga)) {
           e = {tga, true};
           break;

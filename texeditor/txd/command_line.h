@@ -42,8 +42,10 @@ struct BuildEntry {
 // The entries of "/build" for the texture names of the model beside `path`:
 // each name's TGA file in the sub-folder named as the model (path's folder +
 // its name without extension + '/'), else in the model's own folder, else
-// the bare name. A name that is no bare file name (a folder step, "..") is
-// never looked up as a file, so no name reaches outside those folders.
+// the bare name. Names are in the games' code page and looked up under
+// their UTF-8 file names. A name that is no bare file name (a folder step,
+// "..", a control character) is never looked up as a file, so no name
+// reaches outside those folders.
 // `exists` tells whether a file exists.
 std::vector<BuildEntry> buildentries(const std::string& path, const std::vector<std::string>& names,
                                      const std::function<bool(const std::string&)>& exists);

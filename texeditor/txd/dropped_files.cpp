@@ -2,11 +2,13 @@
 
 #include "platform/locale/ascii_case.h"
 #include "texeditor/txd/command_line.h"
+#include "texeditor/txd/paths.h"
 
 namespace txd {
 
 int findtexturebyname(const std::vector<std::unique_ptr<Ttxdimagepack>>& images, const std::string& path) {
-  const std::string key = locales::asciiLower(basenameof(path));
+  // The file name (UTF-8) compared as the texture name it gives.
+  const std::string key = locales::asciiLower(namefromfilename(basenameof(path)));
   for (std::size_t i = 0; i < images.size(); ++i)
     if (locales::asciiLower(images[i]->texturename) == key) return static_cast<int>(i);
   return -1;

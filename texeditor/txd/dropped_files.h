@@ -11,8 +11,9 @@
 namespace txd {
 
 // The index of the first texture, in list order, whose name equals the
-// path's file name without folder and extension, both sides compared with
-// their ASCII letters lower-cased; -1 when there is none.
+// name the path's file name gives without folder and extension
+// (namefromfilename), both sides compared with their ASCII letters
+// lower-cased; -1 when there is none.
 int findtexturebyname(const std::vector<std::unique_ptr<Ttxdimagepack>>& images, const std::string& path);
 
 // A new texture for a dropped file of that name: alpha flag 1, the alpha

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codepage/codepage.h"
 #include "platform/locale/ascii_case.h"
 #include "texeditor/txd/window_hooks.h"
 
@@ -91,6 +92,44 @@ std::string lowerextension(const std::string& path) {
 bool isbarename(const std::string& name) {
   constexpr std::string_view kNotInAName("/\0", 2);
   return !name.empty() && name != "." && name != ".." && name.find_first_of(kNotInAName) == std::string::npos;
+}
+
+namespace {
+
+constexpr char kReplacement = '_';
+
+// A control character of the code page: C0, DEL, and the five undefined
+// bytes, which map to the C1 controls of the same number.
+bool iscontrol(std::uint8_t b) {
+  const char32_t c = codepage::toUnicode(b);
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// The name with its control characters replaced.
+std::string withoutcontrols(std::string name, bool* replaced) {
+  for (char& c : name) {
+    if (!iscontrol(static_cast<std::uint8_t>(c))) continue;
+    c = kReplacement;
+    if (replaced) *replaced = true;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string filenamefromname(std::string_view name, bool* replaced) {
+  return codepage::toUtf8(withoutcontrols(std::string(name), replaced));
+}
+
+std::string namefromfilename(std::string_view filename, bool* replaced) {
+  return withoutcontrols(codepage::fromUtf8(filename, kReplacement, replaced), replaced);
+}
+
+std::optional<std::string> barefilename(std::string_view name) {
+  bool replaced = false;
+  std::string file = filenamefromname(name, &replaced);
+  if (replaced || !isbarename(file)) return std::nullopt;
+  return file;
 }
 
 bool fileexists(const std::string& path) {

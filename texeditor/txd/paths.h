@@ -2,7 +2,9 @@
 // Small helpers on path strings (bytes as the file system has them). The
 // folder separator is '/'.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace txd {
@@ -41,6 +43,23 @@ std::string lowerextension(const std::string& path);
 // their extension, before they become files, so no such name reaches outside
 // the folder it is written to.
 bool isbarename(const std::string& name);
+
+// Texture, alpha and template names are in the games' code page
+// (Windows-1252), file names in UTF-8. A file name made from a name: its
+// characters in UTF-8, each control character (below 0x20, 0x7F, and the
+// bytes the code page leaves undefined, which stand for C1 controls)
+// replaced by '_'. `replaced`, when given, is set when any was.
+std::string filenamefromname(std::string_view name, bool* replaced = nullptr);
+
+// A name made from a file name: each character in the code page, a
+// character the code page cannot hold, a control character, or a byte that
+// is no UTF-8 replaced by '_'. `replaced`, when given, is set when any was.
+std::string namefromfilename(std::string_view filename, bool* replaced = nullptr);
+
+// The file name of a name when it can stand as a bare file name inside a
+// folder as it is: no control character to replace, and isbarename.
+// Nothing otherwise, so that such a name is never looked up as a file.
+std::optional<std::string> barefilename(std::string_view name);
 
 // True when the path names an existing regular file (or a link to one).
 bool fileexists(const std::string& path);

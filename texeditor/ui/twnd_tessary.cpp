@@ -83,7 +83,19 @@ Twnd_tessary::Twnd_tessary(QStringList arguments, QWidget* parent)
   CreateDialogs();
   ApplyForm("Twnd_tessary", this);
   ConnectEvents();
-  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  FitFixedParts();
+  FitListToItems();
+  // At least the size at which every part shows whole, and centred inside
+  // the screen's free area (its top left kept on the screen when the window
+  // is larger).
+  resize(size().expandedTo(minimumSizeHint()));
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect free = s->availableGeometry();
+    QPoint at = free.center() - rect().center();
+    at.setX(std::max(free.left(), at.x()));
+    at.setY(std::max(free.top(), at.y()));
+    move(at);
+  }
   // Long operations let pending window messages run between textures.
   txd::processmessages = [] { widgets::processPendingEvents(); };
   widgets::guarded([&] { FormCreate(); });
@@ -133,7 +145,7 @@ void Twnd_tessary::CreateComponents() {
 
   TxdList = new QListWidget(body);
   TxdList->setObjectName("TxdList");
-  TxdList->setFixedWidth(ListWidthFor(48));
+  TxdList->setFixedWidth(ListWidthFor(kItemHeight));
   TxdList->setUniformItemSizes(true);
   TxdList->setSelectionMode(QAbstractItemView::SingleSelection);
   TxdList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -152,6 +164,7 @@ void Twnd_tessary::CreateComponents() {
 
   auto* right = new QWidget(body);
   right->setObjectName("imagearea");
+  imagearea = right;
   auto* rightcol = bare(new QVBoxLayout(right));
   CreateImageArea(right);
   rightcol->addWidget(ScrollBox1, 1);
@@ -215,8 +228,10 @@ void Twnd_tessary::CreateToolBar(QWidget* parent) {
   btn_import1 = NewToolButton(Panel3, "btn_import1", "insert-image");
   btn_export1 = NewToolButton(Panel3, "btn_export1", "document-save-as");
   btn_flip = NewToolButton(Panel3, "btn_flip", "object-flip-vertical");
-  btn_up = NewToolButton(Panel3, "btn_up", "go-up");
-  btn_down = NewToolButton(Panel3, "btn_down", "go-down");
+  // The theme's arrows are grey symbols that look disabled beside the
+  // coloured icons of the other buttons: these are the program's own.
+  btn_up = NewToolButton(Panel3, "btn_up", ":/tessary/go-up.svg");
+  btn_down = NewToolButton(Panel3, "btn_down", ":/tessary/go-down.svg");
   btn_properties = NewToolButton(Panel3, "btn_properties", "document-properties");
   btn_zoomin = NewToolButton(Panel3, "btn_zoomin", ":/tessary/zoom-in.svg");
   btn_zoomout = NewToolButton(Panel3, "btn_zoomout", ":/tessary/zoom-out.svg");
@@ -258,7 +273,6 @@ void Twnd_tessary::CreateImageArea(QWidget* parent) {
   for (QToolButton* b : {btn_view_image, btn_view_alpha, btn_view_alphamix}) {
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setCheckable(true);
-    b->setFixedSize(b == btn_view_image ? 70 : 88, 19);
     viewbuttons->addButton(b, id++);
     bar->addWidget(b);
   }
@@ -270,11 +284,11 @@ void Twnd_tessary::CreateImageArea(QWidget* parent) {
   bar->addWidget(BitBtn1);
   gameid = new QComboBox(Panel_imageoptionpanel);
   gameid->setObjectName("gameid");
-  gameid->setFixedSize(128, 19);
   QFont small = font();
   small.setPointSize(7);
   gameid->setFont(small);
   for (const txd::GameTarget& g : txd::kGameTargets) gameid->addItem(QString::fromLatin1(g.name));
+  gameid->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   gameid->setCurrentIndex(-1);
   bar->addWidget(gameid);
   Image5 = new TSizeGrip(Panel_imageoptionpanel);
@@ -485,6 +499,23 @@ void Twnd_tessary::ConnectEvents() {
     });
     return system;
   };
+}
+
+void Twnd_tessary::FitFixedParts() {
+  // The view buttons and the game list have their design widths, or more
+  // when their captions need more in the font at hand, so none is cut.
+  const std::pair<QWidget*, int> widths[] = {
+      {btn_view_image, 70}, {btn_view_alpha, 88}, {btn_view_alphamix, 88}, {gameid, 128}};
+  for (const auto& [w, design] : widths) w->setFixedSize(std::max(design, w->sizeHint().width()), 19);
+}
+
+void Twnd_tessary::FitListToItems() {
+  // The window never gets so low that the list shows no whole line.
+  TxdList->setMinimumHeight(itemheight_ + 2 * TxdList->frameWidth());
+  // The view keeps the room the list takes when its lines are tall, so the
+  // window's least width is the same for both heights: the item height
+  // toggle never has to widen the window.
+  imagearea->setMinimumWidth(Panel_imageoptionpanel->minimumSizeHint().width() + kTallItemHeight - itemheight_);
 }
 
 int Twnd_tessary::ListWidthFor(int itemheight) const {

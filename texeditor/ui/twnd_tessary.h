@@ -142,6 +142,10 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   void SetCaptionFor(const std::string& path);
   // The texture list's first width for lines of this height.
   int ListWidthFor(int itemheight) const;
+  // Widths of the parts of fixed size that hold their captions whole.
+  void FitFixedParts();
+  // The list's least height: one whole line of the current item height.
+  void FitListToItems();
   // The controls that only work on an open dictionary.
   void SetEditingEnabled(bool on);
   void SelectGameItem(std::uint32_t version) override;
@@ -257,7 +261,10 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   bool openedfromimg_ = false;
   int imgindex_ = 0;
   bool txdopenedsinceimg_ = false;
-  int itemheight_ = 48;
+  // The list's item height: 48, or kTallItemHeight while "lt" is down.
+  static constexpr int kItemHeight = 48;
+  static constexpr int kTallItemHeight = kItemHeight + 70;
+  int itemheight_ = kItemHeight;
   QStringList arguments_;
   TThumbnailCache thumbnails_;
   // The archive entry the dictionary was taken from has been deleted: the
@@ -285,6 +292,7 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   controls::TZyn_dragdrop* Zyn_dragdrop1;
   widgets::TSplitter* Splitter2;
   QWidget* editorarea;
+  QWidget* imagearea;
   TPicturePanel* Panel3;
   QToolButton* btn_open;
   QToolButton* btn_save;

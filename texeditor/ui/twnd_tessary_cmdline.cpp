@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <filesystem>
 
+#include "platform/codepage/codepage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/texts/texts.h"
 #include "texeditor/dff/dff_commands.h"
@@ -18,6 +19,7 @@
 #include "texeditor/txd/paths.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
+#include "texeditor/ui/replaced_names.h"
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
@@ -112,15 +114,21 @@ bool Twnd_tessary::ExtractSwitch() {
   std::filesystem::create_directories(folder, ec);
   if (ec) texts::raise(texts::FileCreateError, {folder, ec.message()});
   bool all = true;
+  TReplacedNames replaced;
   for (const auto& texture : images_) {
-    // A stored name is used only as a bare file name inside the folder.
-    if (!txd::isbarename(texture->texturename)) {
-      dialogs::current().error(texts::format(ResString(TextExtractBadName), {texture->texturename, folder}));
+    // A stored name becomes its UTF-8 file name, used only as a bare file
+    // name inside the folder.
+    bool changed = false;
+    const std::string file = txd::filenamefromname(texture->texturename, &changed);
+    if (!txd::isbarename(file)) {
+      dialogs::current().error(texts::format(ResString(TextExtractBadName), {file, folder}));
       all = false;
       continue;
     }
-    imageio::exporttga(*texture, folder + texture->texturename + ".tga");
+    if (changed) replaced.add(codepage::toUtf8(texture->texturename), file);
+    imageio::exporttga(*texture, folder + file + ".tga");
   }
+  replaced.report();
   return all;
 }
 
@@ -135,7 +143,8 @@ bool Twnd_tessary::BuildSwitch() {
   dff::collectdfftextures(model, names);
   const std::vector<txd::BuildEntry> entries = txd::buildentries(path, names, txd::fileexists);
   for (const txd::BuildEntry& e : entries)
-    if (!e.file && !txd::isbarename(e.path)) dialogs::current().info(texts::format(ResString(TextBuildBadName), {e.path}));
+    if (!e.file && !txd::barefilename(e.path))
+      dialogs::current().info(texts::format(ResString(TextBuildBadName), {codepage::toUtf8(e.path)}));
   // The entries go straight to the import: a texture name is never taken as
   // a dictionary, model or archive to open.
   const int failed = AddDroppedFiles(entries);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "platform/codepage/codepage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/texts/texts.h"
 #include "platform/widgets/file_dialog_component.h"
@@ -20,6 +21,7 @@
 #include "texeditor/txd/txd_file.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
+#include "texeditor/ui/replaced_names.h"
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
@@ -54,32 +56,52 @@ void Twnd_tessary::Zyn_dragdrop1filesdropped(int, const QStringList& list) {
 }
 
 int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
-  int failed = 0;
   int refused = 0;
+  int failed = 0;
+  // The files whose picture was not taken (file names are UTF-8).
+  std::string notimported;
+  TReplacedNames replaced;
   for (const txd::BuildEntry& file : files) {
     const int found = file.file ? txd::findtexturebyname(images_, file.path) : -1;
     if (found < 0 && imagecount() >= txd::kMaxTextures) {
       ++refused;
       continue;
     }
-    // One file that cannot be read is reported and the others still come in.
+    // One file that cannot be read, or whose picture is refused, is reported
+    // and the others still come in. A texture made for it is taken out
+    // again: a failed import adds nothing.
     bool ok = false;
+    bool added = false;
+    bool renamed = false;
     widgets::guarded([&] {
       if (found >= 0) {
         const std::uint8_t mode = viewmode_ == imaging::ViewImage ? 0 : 1;
-        imageio::importimage(*images_[static_cast<std::size_t>(found)], file.path, mode);
+        ok = imageio::importimage(*images_[static_cast<std::size_t>(found)], file.path, mode);
       } else {
         // An entry that names no file keeps its name as it is; a file is
-        // named without its folder and extension.
-        images_.push_back(txd::makedroppedtexture(file.file ? txd::basenameof(file.path) : file.path));
+        // named without its folder and extension, in the code page.
+        std::string name = file.path;
+        if (file.file) name = txd::namefromfilename(txd::basenameof(file.path), &renamed);
+        images_.push_back(txd::makedroppedtexture(name));
         appendlistrow();
+        added = true;
         selectrow(imagecount() - 1);
-        if (file.file) imageio::importimage(*images_.back(), file.path, 0);
+        ok = !file.file || imageio::importimage(*images_.back(), file.path, 0);
       }
-      ok = true;
     });
-    if (!ok) ++failed;
+    if (ok) {
+      if (renamed) replaced.add(txd::basenameof(file.path), codepage::toUtf8(images_.back()->texturename));
+      continue;
+    }
+    if (added) {
+      images_.pop_back();
+      delete TxdList->takeItem(TxdList->count() - 1);
+    }
+    ++failed;
+    notimported += (notimported.empty() ? "" : ", ") + file.path;
   }
+  replaced.report();
+  if (!notimported.empty()) dialogs::current().info(texts::format(ResString(TextDropNotImported), {notimported}));
   if (refused > 0) {
     dialogs::current().info(texts::format(ResString(TextDropLimit),
                                           {std::to_string(txd::kMaxTextures), std::to_string(refused)}));

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -12,7 +11,6 @@
 #include <functional>
 
 #include "platform/codepage/codepage.h"
-#include "platform/codepage/codepage_qt.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/file_dialog_component.h"
 #include "platform/widgets/guarded.h"
@@ -23,6 +21,7 @@
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
 #include "texeditor/ui/props/new_image_command.h"
+#include "texeditor/ui/replaced_names.h"
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
@@ -54,13 +53,32 @@ class DoubleClickFilter : public QObject {
   std::function<void()> handler_;
 };
 
-// A file name for the dialogs (UTF-8) from a texture or alpha name.
-std::string dialogname(const std::string& name) { return codepage::toUtf8(name); }
+// A file name for the dialogs (UTF-8) from a texture or alpha name; the
+// dialog shows what replaced a control character.
+std::string dialogname(const std::string& name) { return txd::filenamefromname(name); }
 
-// A texture name (the games' code page) from a name of the file system.
+// A texture name (the games' code page) from a name of the file system,
+// with what had to be replaced in it told.
 std::string texturenamefromfile(const std::string& path) {
-  const std::string name = txd::imagenamefromfile(path);
-  return codepage::fromQString(QFile::decodeName(QByteArray::fromStdString(name)));
+  const std::string file = txd::imagenamefromfile(path);
+  bool changed = false;
+  std::string name = txd::namefromfilename(file, &changed);
+  if (changed) {
+    TReplacedNames replaced;
+    replaced.add(file, codepage::toUtf8(name));
+    replaced.report();
+  }
+  return name;
+}
+
+// folder + the file name of a texture or alpha name + ext, or nothing (see
+// imageio::exportfilepath); a name whose characters were replaced is noted.
+std::optional<std::string> exportpath(const std::string& folder, const std::string& name, const char* ext,
+                                      TReplacedNames& replaced) {
+  bool changed = false;
+  std::optional<std::string> path = imageio::exportfilepath(folder, name, ext, &changed);
+  if (path && changed) replaced.add(codepage::toUtf8(name), txd::extractfilename(*path));
+  return path;
 }
 
 }  // namespace
@@ -144,25 +162,27 @@ void Twnd_tessary::ExportAll(ImageFileKind kind) {
   exportfolder_ = *folder;
   // A texture whose name is no bare file name is left out; the others are
   // written, a later one replacing an earlier file of the same name.
+  TReplacedNames replaced;
   for (const auto& texture : images_) {
     switch (kind) {
       case ImageFileKind::Bmp:
-        if (auto path = imageio::exportfilepath(*folder, texture->texturename, ".bmp"))
+        if (auto path = exportpath(*folder, texture->texturename, ".bmp", replaced))
           imageio::exportbmp(*texture, *path, 0);
         if (texture->hasalpha == 1)
-          if (auto path = imageio::exportfilepath(*folder, texture->alphaname, ".bmp"))
+          if (auto path = exportpath(*folder, texture->alphaname, ".bmp", replaced))
             imageio::exportbmp(*texture, *path, 1);
         break;
       case ImageFileKind::Tga:
-        if (auto path = imageio::exportfilepath(*folder, texture->texturename, ".tga"))
+        if (auto path = exportpath(*folder, texture->texturename, ".tga", replaced))
           imageio::exporttga(*texture, *path);
         break;
       case ImageFileKind::Png:
-        if (auto path = imageio::exportfilepath(*folder, texture->texturename, ".png"))
+        if (auto path = exportpath(*folder, texture->texturename, ".png", replaced))
           imageio::exportpng(*texture, *path);
         break;
     }
   }
+  replaced.report();
 }
 
 void Twnd_tessary::btn_import1Click() {

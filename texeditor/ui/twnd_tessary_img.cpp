@@ -26,6 +26,7 @@
 #include "texeditor/ui/imgpanel/img_temp.h"
 #include "texeditor/ui/module/program_module.h"
 #include "texeditor/ui/module/text_ids.h"
+#include "texeditor/ui/replaced_names.h"
 #include "texeditor/ui/twnd_tessary.h"
 
 namespace tessary {
@@ -218,16 +219,22 @@ void Twnd_tessary::Export1Click() {
   const std::string folder = parent.empty() ? std::string() : txd::addbackslash(parent);
   TImgCalls img;
   std::string skipped;
+  TReplacedNames replaced;
   for (int i = ListBox1->count() - 1; i >= 0; --i) {
     if (!focusedorselected(*ListBox1, i)) continue;
+    // An entry name is in the games' code page; its file its UTF-8 name.
     const std::string name = archive::entryName(img.getThisFile(i));
+    bool changed = false;
+    const std::string file = txd::filenamefromname(name, &changed);
     // Only a bare name becomes a file, so that no entry writes outside the folder.
-    if (!txd::isbarename(name)) {
-      skipped += (skipped.empty() ? "" : ", ") + codepage::toUtf8(name);
+    if (!txd::isbarename(file)) {
+      skipped += (skipped.empty() ? "" : ", ") + file;
       continue;
     }
-    img.exportFile(i, folder + name);
+    if (changed) replaced.add(codepage::toUtf8(name), file);
+    img.exportFile(i, folder + file);
   }
+  replaced.report();
   if (!skipped.empty()) dialogs::current().info(texts::format(ResString(TextNotExported), {skipped}));
 }
 
@@ -292,7 +299,14 @@ void Twnd_tessary::Rename1Click() {
   if (!answer) return;
   TImgCalls img;
   TImgEntry entry = img.getThisFile(focused);
-  archive::setEntryName(entry, codepage::fromQString(QString::fromStdString(*answer)));
+  bool changed = false;
+  const std::string name = txd::namefromfilename(*answer, &changed);
+  if (changed) {
+    TReplacedNames replaced;
+    replaced.add(*answer, codepage::toUtf8(name));
+    replaced.report();
+  }
+  archive::setEntryName(entry, name);
   img.setThisFile(focused, entry);
   ListBox1->item(focused)->setText(entrytext(entry));
 }

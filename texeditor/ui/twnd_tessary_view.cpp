@@ -57,13 +57,12 @@ void Twnd_tessary::btn_zoomoutClick() {
 
 void Twnd_tessary::ltClick() {
   const int before = itemheight_;
-  itemheight_ = lt->isChecked() ? 48 + 70 : 48;
-  // The thumbnail grows with the line; the list grows with it so the texts
-  // keep their room.
+  itemheight_ = lt->isChecked() ? kTallItemHeight : kItemHeight;
+  // The thumbnail grows with the line, and the list with it, so its texts
+  // keep their room; the view gives that room, as the window keeps its size.
   const int grow = itemheight_ - before;
   TxdList->setFixedWidth(std::max(100, TxdList->width() + grow));
-  // The window grows with the list, so the view keeps its room.
-  resize(std::max(minimumSizeHint().width(), width() + grow), height());
+  FitListToItems();
   thumbnails_.clear();
   TxdList->doItemsLayout();
   TxdList->viewport()->update();

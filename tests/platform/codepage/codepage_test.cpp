@@ -33,6 +33,39 @@ TEST(Codepage, Utf8OfEveryByteMatchesQt) {
   EXPECT_EQ(codepage::toUtf8("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
 }
 
+// UTF-8 back into the code page: what toUtf8 makes comes back byte for
+// byte; what the code page cannot hold, and what is no UTF-8, is replaced.
+TEST(Codepage, FromUtf8TakesBackEveryByteAndReplacesTheRest) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  bool replaced = false;
+  EXPECT_EQ(codepage::fromUtf8(codepage::toUtf8(all), '_', &replaced), all);
+  EXPECT_FALSE(replaced);
+  struct Case {
+    const char* what;
+    std::string utf8, bytes;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"e acute", "caf\xC3\xA9", "caf\xE9", false},
+      {"euro", "\xE2\x82\xAC" "5", "\x80" "5", false},
+      {"Cyrillic", "a\xD0\x96" "b", "a_b", true},
+      {"outside the BMP", "\xF0\x9F\x98\x80", "_", true},
+      {"stray continuation", "a\x80" "b", "a_b", true},
+      {"cut sequence", "a\xC3", "a_", true},
+      {"lead without continuation", "\xC3" "a", "_a", true},
+      {"overlong slash", "\xC0\xAF", "__", true},
+      {"overlong three bytes", "\xE0\x80\xAF", "___", true},
+      {"surrogate", "\xED\xA0\x80", "___", true},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "____", true},
+  };
+  for (const Case& c : cases) {
+    bool r = false;
+    EXPECT_EQ(codepage::fromUtf8(c.utf8, '_', &r), c.bytes) << c.what;
+    EXPECT_EQ(r, c.replaced) << c.what;
+  }
+}
+
 TEST(Codepage, UpperCasing) {
   struct Case { std::uint8_t in, out; };
   const Case cases[] = {

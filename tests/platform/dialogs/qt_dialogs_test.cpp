@@ -2,12 +2,14 @@
 #include "platform/dialogs/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -94,6 +96,65 @@ TEST(QtDialogs, FileDialogsTakeFiltersNameAndOptions) {
     fd->reject();
   });
   EXPECT_EQ(d.saveFile(save), std::nullopt);
+}
+
+// An open dialog whose path must exist takes a name that does not exist (the
+// caller resolves it), with its Open button enabled for a preset name that is
+// missing; a name in a folder that does not exist is refused in the dialog.
+TEST(QtDialogs, OpenDialogWhosePathMustExistTakesAMissingName) {
+  QTemporaryDir dir;
+  QFile wall(dir.filePath("wall.tga"));
+  ASSERT_TRUE(wall.open(QIODevice::WriteOnly));
+  wall.close();
+  dialogs::QtDialogs d;
+  dialogs::FileRequest open;
+  open.filter = "*.bmp; *.tga;*.png|*.bmp; *.tga;*.png";
+  open.fileName = dir.filePath("t0a.png").toStdString();
+  open.pathMustExist = true;
+
+  // Typing as a user would: the name box, then Enter.
+  auto type = [](QFileDialog* fd, const QString& text) {
+    auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  bool openEnabled = false;
+  whenShown<QFileDialog>([&](QFileDialog* fd) {
+    auto* box = fd->findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(box, nullptr);
+    openEnabled = box->button(QDialogButtonBox::Open)->isEnabled();  // for the preset t0a.png
+    type(fd, "wall");
+  });
+  auto chosen = d.openFiles(open);
+  EXPECT_TRUE(openEnabled);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(chosen->front())).fileName(), "wall");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(chosen->front())).dir().canonicalPath(), QDir(dir.path()).canonicalPath());
+
+  // A missing folder: Qt's box, and the dialog stays open until cancelled.
+  QString refusal;
+  bool stillOpen = false;
+  whenShown<QFileDialog>([&](QFileDialog* fd) {
+    // The box runs its own loop inside the dialog's accept; it is answered
+    // from there once it shows.
+    auto* watch = new QTimer(fd);
+    QObject::connect(watch, &QTimer::timeout, fd, [&, fd, watch] {
+      auto* box = fd->findChild<QMessageBox*>();
+      if (!box || !box->isVisible()) return;
+      watch->stop();
+      refusal = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    watch->start(0);
+    type(fd, "nosuch/wall");
+    stillOpen = fd->isVisible();
+    fd->reject();
+  });
+  EXPECT_EQ(d.openFiles(open), std::nullopt);
+  EXPECT_NE(refusal.indexOf("nosuch"), -1) << refusal.toStdString();
+  EXPECT_TRUE(stillOpen);
 }
 
 }  // namespace

@@ -151,7 +151,9 @@ TEST_F(Association, RestoreBringsBackThePreviousDefault) {
   shell::notifyAssociationsChanged();
   EXPECT_EQ(slurp(mimeapps()),
             "[Default Applications]\napplication/x-gxt=other.desktop;\n[Added Associations]\napplication/x-gxt=other.desktop;\n");
-  EXPECT_TRUE(fs::exists(root_ / "data/applications" / kId));  // the class is still registered
+  // The entry goes with the association, though the class stays registered:
+  // its MimeType would still offer the program for .gxt files.
+  EXPECT_FALSE(fs::exists(root_ / "data/applications" / kId));
 
   // Publishing again after the restore remembers the same previous default.
   setDefault(Root::ClassesRoot, "\\.gxt", "QuilletEdit.GXTFile");
@@ -177,6 +179,45 @@ TEST_F(Association, RestoreWithoutPreviousDefaultRemovesOursOnly) {
   setDefault(Root::ClassesRoot, "\\.gxt", "Old.Type");
   shell::notifyAssociationsChanged();
   EXPECT_EQ(desktop_reader::defaultFor(kType), "chosen.desktop");
+}
+
+// Given back, nothing of what was published offers the program for the
+// files any more: no desktop entry naming the type, no MIME package, and
+// (with the MIME database tools) the file is no longer of that type. A type
+// that changes to another program's class takes our entry away as well.
+TEST_F(Association, WithdrawRemovesTheEntryAndTheMimePackage) {
+  createAssociation();
+  shell::notifyAssociationsChanged();
+  const fs::path entry = root_ / "data/applications" / kId;
+  const fs::path package = root_ / "data/mime/packages/assoc-gxt.xml";
+  ASSERT_TRUE(fs::exists(entry));
+  ASSERT_TRUE(fs::exists(package));
+  const std::string file = (root_ / "level.gxt").string();
+  std::ofstream(file) << "x";
+
+  Registry(Root::ClassesRoot).deleteKey("\\.gxt");
+  shell::notifyAssociationsChanged();
+  EXPECT_FALSE(fs::exists(entry));
+  EXPECT_FALSE(fs::exists(package));
+  EXPECT_EQ(slurp(mimeapps()).find(kId), std::string::npos);
+  if (installed("update-mime-database")) {
+    EXPECT_EQ(desktop_reader::mimeTypeOf(file), std::nullopt);
+  }
+  EXPECT_TRUE(desktop_reader::openCommand(file).empty());
+
+  // Another program's class takes .gxt over: its entry is the only one left.
+  createAssociation();
+  shell::notifyAssociationsChanged();
+  const fs::path otherProgram = programDir_ / "other";
+  std::ofstream(otherProgram) << "#!/bin/sh\n";
+  ::chmod(otherProgram.c_str(), 0755);
+  setDefault(Root::ClassesRoot, "\\.gxt", "Other.GXT");
+  setDefault(Root::ClassesRoot, "\\Other.GXT\\shell\\open\\command", "\"" + otherProgram.string() + "\" \"%1\"");
+  shell::notifyAssociationsChanged();
+  EXPECT_FALSE(fs::exists(entry));
+  EXPECT_TRUE(fs::exists(root_ / "data/applications/assoc-Other.GXT.desktop"));
+  EXPECT_EQ(desktop_reader::defaultFor(kType), "assoc-Other.GXT.desktop");
+  EXPECT_EQ(slurp(mimeapps()).find(kId), std::string::npos);
 }
 
 TEST_F(Association, NothingIsPublishedWithoutAProgramToRun) {

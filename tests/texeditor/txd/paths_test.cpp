@@ -106,6 +106,46 @@ TEST_F(ListFiles, MissingFolderOrNoMatchLeavesTheList) {
   EXPECT_EQ(list, (std::vector<std::string>{"a"}));
 }
 
+// Texture names (Windows-1252) and file names (UTF-8) are converted both
+// ways; control characters, characters the code page cannot hold and bytes
+// that are no UTF-8 become '_' and are reported, and a name that needed it
+// is never looked up as a file.
+TEST(Paths, NamesAndFileNamesConvertBothWaysAndReplaceWhatCannotPass) {
+  struct Case {
+    const char* what;
+    std::string name, file;
+    bool replaced;
+  };
+  const Case toFile[] = {
+      {"plain", "wall", "wall", false},
+      {"e acute", "caf\xE9", "caf\xC3\xA9", false},
+      {"euro", "\x80" "5", "\xE2\x82\xAC" "5", false},
+      {"newline", "a\nb", "a_b", true},
+      {"tab and DEL", "\ta\x7F", "_a_", true},
+      {"undefined byte", "x\x81" "y", "x_y", true},
+  };
+  for (const Case& c : toFile) {
+    bool replaced = false;
+    EXPECT_EQ(txd::filenamefromname(c.name, &replaced), c.file) << c.what;
+    EXPECT_EQ(replaced, c.replaced) << c.what;
+    EXPECT_EQ(txd::barefilename(c.name).has_value(), !c.replaced) << c.what;
+  }
+  const Case toName[] = {
+      {"e acute", "caf\xE9", "caf\xC3\xA9", false},
+      {"Polish l", "_odz", "\xC5\x82odz", true},
+      {"newline", "a_b", "a\nb", true},
+      {"no UTF-8", "caf_", "caf\xE9", true},
+      {"C1 control", "x_", "x\xC2\x85", true},
+  };
+  for (const Case& c : toName) {
+    bool replaced = false;
+    EXPECT_EQ(txd::namefromfilename(c.file, &replaced), c.name) << c.what;
+    EXPECT_EQ(replaced, c.replaced) << c.what;
+  }
+  EXPECT_EQ(txd::barefilename("a/b"), std::nullopt);
+  EXPECT_EQ(txd::barefilename(".."), std::nullopt);
+}
+
 TEST(Paths, TempPathIsAPrivateFolderOfTheUser) {
   const char* old = std::getenv("TMPDIR");
   const std::string saved = old ? old : "";

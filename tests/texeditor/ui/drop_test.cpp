@@ -148,6 +148,52 @@ TEST_F(DropTest, ABmpReplacesTheAlphaInTheAlphaViewAndTheColourInTheImageView) {
   EXPECT_EQ(pixel(*w.images()[1], 2, 2), 0x33333333u);
 }
 
+// A picture the reader refuses (a TGA cut short) is a failed import: the
+// reader's own box, then one message naming every refused file; a texture of
+// that name keeps its pixels and no placeholder is left for a new one.
+TEST_F(DropTest, RefusedPicturesAreNamedAndAddNothing) {
+  tessary::Twnd_tessary& w = opened();
+  Bytes cut = tga32(4, 4, 0xFFFF0000u);
+  cut.resize(30);  // the header and three pixels
+  const std::string wall = write("wall.tga", cut);
+  const std::string glass = write("glass.tga", cut);
+  const std::string stone = write("stone.tga", tga32(4, 4, 0xFF00FF00u));
+  const std::uint32_t before = pixel(*w.images()[1], 0, 0);
+  for (int i = 0; i < 3; ++i) dialogs_.answer(dialogs::Button::Ok);
+  drop({wall, glass, stone});
+  ASSERT_EQ(w.imagecount(), 3);
+  EXPECT_EQ(w.images()[1]->texturename, "wall");
+  EXPECT_EQ(pixel(*w.images()[1], 0, 0), before);
+  EXPECT_EQ(w.images()[2]->texturename, "stone");
+  EXPECT_EQ(pixel(*w.images()[2], 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(list()->count(), 3);
+  const auto texts = dialogs_.messageTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(dialogs_.messages()[0].caption, "TGA File Error");
+  EXPECT_EQ(texts[2], "These pictures could not be imported; nothing was added or changed for them: " + wall + ", " + glass);
+}
+
+// A dropped file's name (UTF-8) becomes a texture name in the games' code
+// page; what the code page cannot hold becomes '_', and the message says so.
+// The name found for an import is compared in the code page too.
+TEST_F(DropTest, FileNamesBecomeTextureNamesInTheCodePage) {
+  tessary::Twnd_tessary& w = opened();
+  w.images()[0]->texturename = "caf\xE9";
+  const std::string cafe = write("Caf\xC3\xA9.tga", tga32(4, 4, 0xFF00FF00u));       // into caf\xE9
+  const std::string euro = write("\xE2\x82\xAC" "5.tga", tga32(4, 4, 0xFF0000FFu));  // new: \x80 "5"
+  const std::string lodz = write("\xC5\x82odz.tga", tga32(4, 4, 0xFFFF0000u));        // new: "_odz"
+  dialogs_.answer(dialogs::Button::Ok);
+  drop({cafe, euro, lodz});
+  ASSERT_EQ(w.imagecount(), 4);
+  EXPECT_EQ(pixel(*w.images()[0], 0, 0), 0xFF00FF00u);
+  EXPECT_EQ(w.images()[2]->texturename, "\x80" "5");
+  EXPECT_EQ(w.images()[2]->alphaname, "\x80" "5a");
+  EXPECT_EQ(w.images()[3]->texturename, "_odz");
+  EXPECT_EQ(dialogs_.messageTexts(),
+            std::vector<std::string>{"Characters that a file name or texture name cannot hold were replaced by \"_\":\n"
+                                     "\"\xC5\x82odz\" became \"_odz\""});
+}
+
 TEST_F(DropTest, ADropAtTheLimitAddsNothingMoreAndSaysSo) {
   std::vector<txdtest::Native> natives;
   for (int i = 0; i < txd::kMaxTextures - 1; ++i) natives.push_back(native32("t" + std::to_string(i), 4, 4, false, 1));

@@ -207,5 +207,20 @@ TEST_F(ExportTest, AlphaOfAnEmptyNameIsWrittenAsDotBmp) {
   EXPECT_EQ(pixelAt(picturePixels(path(".bmp")), 0, 0), (std::vector<std::uint8_t>{0x40, 0x40, 0x40, 0xFF}));
 }
 
+// Texture names are in the games' code page: export all writes them as UTF-8
+// file names, a control character as '_', and says which names changed.
+TEST_F(ExportTest, ExportAllWritesUtf8FileNamesAndReplacesControlCharacters) {
+  openDictionary({texture("caf\xE9", false, 0xFF102030), texture("two\nlines", false, 0xFF102030)});
+  const std::string folder = path("out");
+  fs::create_directory(folder);
+  dialogs_.answerFolder(folder);
+  dialogs_.answer(dialogs::Button::Ok);
+  trigger("Exportalltexturestotga1");
+  EXPECT_EQ(filesIn(folder), (std::set<std::string>{"caf\xC3\xA9.tga", "two_lines.tga"}));
+  EXPECT_EQ(dialogs_.messageTexts(),
+            std::vector<std::string>{"Characters that a file name or texture name cannot hold were replaced by \"_\":\n"
+                                     "\"two\nlines\" became \"two_lines.tga\""});
+}
+
 }  // namespace
 }  // namespace tessary_test

@@ -2,8 +2,17 @@
 // chosen, the placeholder renaming, and the dictionary as saved afterwards.
 // The pictures come from ImageMagick, a writer that shares no code with ours.
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
 
+#include "platform/dialogs/qt_dialogs.h"
 #include "tests/texeditor/ui/export_fixture.h"
 
 namespace tessary_test {
@@ -103,6 +112,59 @@ TEST_F(ExportTest, BitmapImportedInTheAlphaViewIsTheAlpha) {
   EXPECT_EQ(pixelOf(*saved[0]), 0x40204060u);
   // The same row stays selected and shown.
   EXPECT_EQ(w_->selectedindex(), 0);
+}
+
+// The import through Qt's own dialog, as a user meets it: the alpha view's
+// preset (a file that does not exist) leaves Open enabled, a typed name
+// without its extension is resolved by the command, and a name no file has
+// gets the command's own message rather than Qt's.
+TEST_F(ExportTest, RealImportDialogLetsTheCommandResolveTheName) {
+  fs::create_directory(path("pics"));
+  makePicture(path("pics/wall.tga"), "#CC0000");
+  openDictionary({texture("wall", true, 0x80336699)});
+  view(1);
+  dialogs::QtDialogs real;
+  dialogs::setCurrent(&real);
+  // Types `name` into the open dialog, in the pictures' folder, and presses
+  // Enter; `openEnabled` tells whether Open was enabled for the preset.
+  auto typeInDialog = [&](const QString& name, bool* openEnabled, QString* preset) {
+    QTimer::singleShot(0, [&, name, openEnabled, preset] {
+      auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(fd, nullptr);
+      auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      *preset = edit->text();
+      *openEnabled = fd->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->isEnabled();
+      fd->setDirectory(QString::fromStdString(path("pics")));
+      edit->selectAll();
+      QTest::keyClicks(edit, name);
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+  };
+  bool openEnabled = false;
+  QString preset;
+  typeInDialog("wall", &openEnabled, &preset);
+  click("btn_import1");
+  EXPECT_EQ(preset, "walla.png");
+  EXPECT_TRUE(openEnabled);
+  EXPECT_EQ(pixelOf(*w_->images()[0]) & 0xFFFFFF, 0xCC0000u);
+  EXPECT_TRUE(w_->filechanged());
+
+  QString message;
+  typeInDialog("nothing", &openEnabled, &preset);
+  QTimer* watch = new QTimer(w_.get());
+  QObject::connect(watch, &QTimer::timeout, [&message, watch] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    watch->stop();
+    message = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  watch->start(0);
+  click("btn_import1");
+  delete watch;
+  dialogs::setCurrent(&dialogs_);
+  EXPECT_EQ(message, "file doesn't exist!");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -181,6 +182,49 @@ TEST_F(SwitchRun, BuildTakesTheSubFolderTgaFirstAndMakesPlaceholdersForMissingOn
   EXPECT_EQ(read[2]->bitmap.width(), 32);
   EXPECT_EQ(read[2]->bitmap.height(), 32);
   EXPECT_EQ(versionOf(path("car.txd")), txd::kVersionSanAndreas);
+}
+
+// A picture the TGA reader refuses fails the build: the dictionary already
+// there stays as it was, the run ends with 1 and says which file it was.
+TEST_F(SwitchRun, BuildWithARefusedPictureWritesNothing) {
+  write("m.dff", carModel({named("wall"), named("door")}));
+  write("wall.tga", tga32(4, 4, 0xFFFF0000u));
+  Bytes cut = tga32(4, 4, 0xFF00FF00u);
+  cut.resize(30);
+  const std::string door = write("door.tga", cut);
+  const Bytes old = twoTextures(txd::kVersionGTA3);
+  write("m.txd", old);
+  const Outcome r = run({"/build", "m.dff"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("door.tga"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("was not written"), std::string::npos) << r.err;
+  EXPECT_EQ(stream::readFile(path("m.txd")), old);
+}
+
+// Texture names are in the games' code page, file names in UTF-8: /extract
+// writes caf\xE9 as "café.tga" and a name holding a newline with '_' (and
+// says so); /build finds "café.tga" for the model's caf\xE9.
+TEST_F(SwitchRun, ExtractAndBuildConvertBetweenTextureAndFileNames) {
+  write("d.txd", txdtest::dictionaryFile(txd::kVersionSanAndreas, 8,
+                                         {native32("caf\xE9", 4, 4, false, 0xFF102030),
+                                          native32("two\nlines", 4, 4, false, 0xFF405060)}));
+  Outcome r = run({"/extract", "d.txd"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(path("d/caf\xC3\xA9.tga")));
+  EXPECT_TRUE(fs::exists(path("d/two_lines.tga")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(path("d")), fs::directory_iterator()), 2);
+  EXPECT_NE(r.err.find("became \"two_lines\""), std::string::npos) << r.err;
+
+  write("m.dff", carModel({named("CAF\xC9"), named("caf\xE9")}));
+  write("caf\xC3\xA9.tga", tga32(4, 4, 0xFFFF0000u));
+  r = run({"/build", "m.dff"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto read = readDictionary(path("m.txd"));
+  ASSERT_GE(read.size(), 1u);
+  const auto it = std::find_if(read.begin(), read.end(), [](const auto& t) { return t->texturename == "caf\xE9"; });
+  ASSERT_NE(it, read.end());
+  EXPECT_EQ((*it)->bitmap.width(), 4);
+  EXPECT_EQ(pixel(**it, 0, 0), 0xFFFF0000u);
 }
 
 TEST_F(SwitchRun, BuildLooksUpNoPictureOutsideItsFolders) {

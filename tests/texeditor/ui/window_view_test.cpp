@@ -2,14 +2,19 @@
 // height toggle, and the window's state at start.
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
+#include <QWindow>
 
 #include "tests/texeditor/ui/fixture.h"
+#include "texeditor/ui/application.h"
+#include "texeditor/ui/list_item_layout.h"
 
 namespace tessary_test {
 namespace {
@@ -40,6 +45,25 @@ TEST_F(ViewTest, StartsWithEditingDisabledAndTheTemplatesFolder) {
   // A second start finds the folder there.
   start();
   EXPECT_TRUE(QDir(QCoreApplication::applicationDirPath() + "/templates").exists());
+}
+
+// Captions read as the window sets them: the application's title is its
+// name, not a display name of its own, which the desktop's window title
+// would carry after every caption ("Tessary: demo.txd — Tessary").
+TEST_F(ViewTest, CaptionsCarryNoSuffixOfTheApplication) {
+  tessary::InitApplication();
+  EXPECT_EQ(QCoreApplication::applicationName(), "Tessary");
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  // A display name follows the application name only when none was set.
+  QCoreApplication::setApplicationName("probe");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
+  tessary::InitApplication();
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tessary");
+
+  std::string f = write("demo.txd", txdtest::dictionaryFile(txd::kVersionGTA3, 0, {native32("one", 8, 8, false, 0)}));
+  start({QString::fromStdString(f)});
+  EXPECT_EQ(w_->windowTitle(), "Tessary: demo.txd");
+  EXPECT_EQ(w_->windowHandle() ? w_->windowHandle()->title() : w_->windowTitle(), "Tessary: demo.txd");
 }
 
 TEST_F(ViewTest, ViewModeLastsAcrossSelections) {
@@ -88,6 +112,65 @@ TEST_F(ViewTest, ZoomStopsAtItsLimitsAndASelectionUndoesIt) {
     list()->setCurrentRow(1);
     list()->setCurrentRow(0);
     EXPECT_EQ(view()->size(), QSize(c.width, c.width / 2));
+  }
+}
+
+// The window's least size holds every part whole, in both item heights: tool
+// buttons, view buttons and the game list at their full widths and side by
+// side, one whole line of the list with its size line unshortened. The item
+// height toggle changes neither the window's size nor its least width, and
+// the up and down buttons have coloured icons like the others'.
+TEST_F(ViewTest, AtItsLeastSizeNothingIsCutAndTheToggleKeepsTheWindowsSize) {
+  std::string f = write("parts.txd", txdtest::dictionaryFile(txd::kVersionSanAndreas, 8,
+                                                             {nativeDxt1("carbody", 512, 512),
+                                                              native32("carwindows", 8, 8, true, 0x80102030)}));
+  start({QString::fromStdString(f)});
+  const QSize size = w_->size();
+  const int leastwidth = w_->minimumSize().width();
+  // Widgets of one bar: each at least as wide as it asks, none over another.
+  auto whole = [](QWidget* bar, const std::vector<const char*>& names) {
+    std::vector<QRect> places;
+    for (const char* name : names) {
+      auto* part = bar->findChild<QWidget*>(name);
+      ASSERT_NE(part, nullptr) << name;
+      EXPECT_GE(part->width(), part->sizeHint().width()) << name;
+      const QRect place(part->mapTo(bar, QPoint(0, 0)), part->size());
+      EXPECT_TRUE(bar->rect().contains(place)) << name;
+      for (const QRect& other : places) EXPECT_FALSE(place.intersects(other)) << name;
+      places.push_back(place);
+    }
+  };
+  for (bool tall : {false, true}) {
+    SCOPED_TRACE(tall);
+    if (tall) {
+      w_->resize(size);
+      click("lt");
+      EXPECT_EQ(w_->size(), size);
+      EXPECT_EQ(w_->minimumSize().width(), leastwidth);
+    }
+    w_->resize(w_->minimumSize());
+    QCoreApplication::processEvents();
+    whole(find<QWidget>("Panel3"), {"btn_open", "btn_save", "btn_import1", "btn_export1", "btn_flip", "btn_up",
+                                    "btn_down", "btn_properties", "btn_zoomin", "btn_zoomout", "lt", "btn_imgpanl"});
+    whole(find<QWidget>("Panel_imageoptionpanel"),
+          {"btn_view_image", "btn_view_alpha", "btn_view_alphamix", "gameid", "Image5"});
+    const int itemheight = tall ? 118 : 48;
+    const QRect line = list()->visualItemRect(list()->item(0));
+    ASSERT_EQ(line.height(), itemheight);
+    EXPECT_GE(list()->viewport()->height(), itemheight);
+    const auto l = tessary::layoutlistitem(*w_->images()[0], line, QFontMetrics(list()->font()).height());
+    QFont bold = list()->font();
+    bold.setBold(true);
+    EXPECT_LE(l.sizepos.x() + QFontMetrics(bold).horizontalAdvance(l.sizeline), l.frame.left() - 3);
+  }
+  // Coloured, as the other tool buttons' icons are: not grey symbols.
+  for (const char* name : {"btn_up", "btn_down", "btn_zoomin"}) {
+    const QImage icon = find<QToolButton>(name)->icon().pixmap(16, 16).toImage();
+    int coloured = 0;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x)
+        if (const QColor c = icon.pixelColor(x, y); c.alpha() > 128 && c.hsvSaturation() > 100) ++coloured;
+    EXPECT_GT(coloured, 10) << name;
   }
 }
 

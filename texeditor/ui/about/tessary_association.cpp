@@ -1,5 +1,6 @@
 #include "texeditor/ui/about/tessary_association.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 #include <exception>
@@ -16,6 +17,10 @@ using registry::Registry;
 using registry::Root;
 
 constexpr int kDocumentIconGroup = 1;  // after the program's own icon, group 0
+
+// What a file manager shows as the type of the files; the file type's key
+// itself holds no description.
+constexpr char kFileTypeComment[] = "RenderWare texture dictionary";
 
 std::string commandKey(const std::string& extension) { return "\\" + extension + "file\\Shell\\Default\\command"; }
 
@@ -55,6 +60,10 @@ void writeAssociation(const std::string& extension, const std::string& descripti
   setDefault("\\" + type + "\\Shell\\Default", "Open");
   setDefault(commandKey(extension), associationCommand(program));
   installProgramIcons(program);
+  // The desktop entry carries the program's title (the application name, as
+  // on its windows) and the type's comment.
+  shell::describeProgram(program, QCoreApplication::applicationName().toStdString());
+  shell::describeFileType(type, kFileTypeComment);
   shell::notifyAssociationsChanged();
 }
 

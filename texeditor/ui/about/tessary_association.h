@@ -27,14 +27,16 @@ std::string associationCommand(const std::string& program);
 bool associatedWith(const std::string& extension, const std::string& program);
 
 // Writes the six values in the order above, creating missing keys, installs
-// the program's icons and tells the shell. A key that cannot be created or
+// the program's icons and tells the shell; the desktop entry is named after
+// the application and describes the files as RenderWare texture dictionaries. A key that cannot be created or
 // written raises "Failed to set data for '%s'"; the values written before it
 // stay and the shell is not told.
 void writeAssociation(const std::string& extension, const std::string& description, const std::string& program);
 
 // Deletes ".ext" and "ext" with everything under them and empties the open
-// command of "extfile" (when that key exists), then tells the shell. The
-// file type "extfile" and its other keys stay.
+// command of "extfile" (when that key exists), then tells the shell, which
+// takes back the desktop entry and MIME type it published for the
+// extension. The file type "extfile" and its other keys stay.
 void removeAssociation(const std::string& extension);
 
 // Installs the program's icon and its document icon in the user's icon theme

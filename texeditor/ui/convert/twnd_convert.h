@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "texeditor/ui/replaced_names.h"
+
 class QFileSystemModel;
 class QListWidget;
 class QTreeView;
@@ -80,6 +82,11 @@ class Twnd_convert : public QDialog {
   int rightmargin_ = 102;
   // The names of files_in as the file system spells them.
   std::vector<std::string> names_;
+  // One line for each input of the current run that was skipped or not
+  // saved, shown when the run is over.
+  std::vector<std::string> notconverted_;
+  // The texture names whose file names needed characters replaced.
+  TReplacedNames replaced_;
 
   QFileSystemModel* folders_;
   QTreeView* dir_in;

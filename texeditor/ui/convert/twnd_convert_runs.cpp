@@ -4,11 +4,16 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/codepage/codepage.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/scope/scope_exit.h"
+#include "platform/texts/texts.h"
 #include "texeditor/imageio/image_export.h"
 #include "texeditor/txd/paths.h"
 #include "texeditor/ui/convert/convert_host.h"
 #include "texeditor/ui/convert/twnd_convert.h"
+#include "texeditor/ui/module/program_module.h"
+#include "texeditor/ui/module/text_ids.h"
 
 namespace tessary {
 namespace {
@@ -17,11 +22,17 @@ namespace {
 // that is no bare file name yields no file, so no name taken from a
 // dictionary reaches outside the target folder; an error of the export is
 // swallowed, and the run goes on with the next file.
+// The name is in the games' code page; its file has the UTF-8 name, its
+// control characters replaced (said once the run is over).
 template <class Write>
-void exportnamed(const std::string& folder, const std::string& name, Write write) {
-  if (!txd::isbarename(name)) return;
+void exportnamed(const std::string& folder, const std::string& name, const char* ext, TReplacedNames& replaced,
+                 Write write) {
+  bool changed = false;
+  const std::string file = txd::filenamefromname(name, &changed) + ext;
+  if (!txd::isbarename(file)) return;
+  if (changed) replaced.add(codepage::toUtf8(name), file);
   try {
-    write(folder + name);
+    write(folder + file);
   } catch (const std::exception&) {
   }
 }
@@ -46,16 +57,29 @@ void Twnd_convert::AlignSpeedButton5Click() {
 
 void Twnd_convert::runbatch(const std::function<bool(int item)>& pass) {
   abortbatch_ = false;
-  setrunning(true);
-  host_.hidemainwindow();
-  const scope::ScopeExit end([this] {
-    host_.showmainwindow();
-    setrunning(false);
-  });
+  notconverted_.clear();
+  replaced_ = TReplacedNames();
   const int count = static_cast<int>(names_.size());
-  for (int item = 0; item < count && !abortbatch_; ++item) {
-    emit passstarted(item);
-    if (!pass(item)) break;
+  {
+    setrunning(true);
+    host_.hidemainwindow();
+    const scope::ScopeExit end([this] {
+      host_.showmainwindow();
+      setrunning(false);
+    });
+    for (int item = 0; item < count && !abortbatch_; ++item) {
+      emit passstarted(item);
+      if (!pass(item)) break;
+    }
+  }
+  replaced_.report();
+  // The run went on past the inputs it could not convert; the window says
+  // which they were once it is over.
+  if (!notconverted_.empty()) {
+    std::string lines;
+    for (const std::string& line : notconverted_) lines += "\n" + line;
+    dialogs::current().info(texts::format(
+        ResString(TextBatchNotConverted), {std::to_string(notconverted_.size()), std::to_string(count), lines}));
   }
 }
 
@@ -64,10 +88,13 @@ bool Twnd_convert::loadinput(int item) {
   try {
     if (host_.loaddictionary(path)) return true;
     std::cerr << "file not loaded, skipped - " << path << std::endl;
+    notconverted_.push_back(texts::format(ResString(TextBatchNotLoaded), {names_[static_cast<std::size_t>(item)]}));
   } catch (const std::exception& e) {
     // What could be read of a damaged file may be in the editor now; it
     // must not be exported or saved under this input's name.
     std::cerr << "file not loaded, skipped - " << path << " (" << e.what() << ")" << std::endl;
+    notconverted_.push_back(
+        texts::format(ResString(TextBatchNotRead), {names_[static_cast<std::size_t>(item)], e.what()}));
   }
   return false;
 }
@@ -79,13 +106,13 @@ bool Twnd_convert::extractpass(int item, bool bmp) {
   for (std::size_t i = 0; i < textures.size(); ++i) {
     const txd::Ttxdimagepack& texture = *textures[i];
     if (bmp) {
-      exportnamed(target, texture.texturename + ".bmp",
+      exportnamed(target, texture.texturename, ".bmp", replaced_,
                   [&](const std::string& path) { imageio::exportbmp(texture, path, 0); });
       if (texture.hasalpha == 1)
-        exportnamed(target, texture.alphaname + ".bmp",
+        exportnamed(target, texture.alphaname, ".bmp", replaced_,
                     [&](const std::string& path) { imageio::exportbmp(texture, path, 1); });
     } else {
-      exportnamed(target, texture.texturename + ".tga",
+      exportnamed(target, texture.texturename, ".tga", replaced_,
                   [&](const std::string& path) { imageio::exporttga(texture, path); });
     }
     QCoreApplication::processEvents();
@@ -110,6 +137,7 @@ bool Twnd_convert::convertpass(int item, bool compress) {
   if (abortbatch_) return false;
   if (!saved) {
     std::cerr << "file not saved - " << output << std::endl;
+    notconverted_.push_back(texts::format(ResString(TextBatchNotSaved), {txd::extractfilename(output)}));
     return true;
   }
   std::cerr << "File done!" << std::endl;

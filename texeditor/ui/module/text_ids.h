@@ -48,6 +48,15 @@
   X(TextBuildBadName, 1457,                                                                 \
     "The texture name \"%s\" cannot be used as a file name: no picture was looked for, a placeholder was made.") \
   X(TextBuildIncomplete, 1458, "Not every texture of the model could be made: \"%s\" was not written.") \
+  X(TextDropNotImported, 1459, "These pictures could not be imported; nothing was added or changed for them: %s") \
+  X(TextNamesReplaced, 1460,                                                                \
+    "Characters that a file name or texture name cannot hold were replaced by \"_\":%s")  \
+  X(TextNameReplacedLine, 1461, "\"%s\" became \"%s\"")                                  \
+  /* The batch converter. */                                                             \
+  X(TextBatchNotConverted, 1600, "%s of %s dictionaries were skipped or not saved:%s")    \
+  X(TextBatchNotLoaded, 1601, "%s: not loaded, skipped")                                  \
+  X(TextBatchNotRead, 1602, "%s: not loaded, skipped (%s)")                               \
+  X(TextBatchNotSaved, 1603, "%s: not saved")                                             \
   /* The DFF check window and the templates. */                                          \
   X(TextDffLabel, 1500, "DFF: ")                                                           \
   X(TextTxdLabel, 1501, "TXD: ")                                                           \

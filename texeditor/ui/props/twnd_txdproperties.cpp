@@ -135,9 +135,10 @@ void Twnd_txdproperties::showEvent(QShowEvent* event) {
 
 void Twnd_txdproperties::keyPressEvent(QKeyEvent* event) {
   // "&Ok" is the default button; the buttons are tool buttons, which the
-  // dialog does not press on Enter by itself.
+  // dialog does not press on Enter by itself. An Enter typed into a name
+  // field is discarded there (nameeditKeypress) and closes nothing.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    AlignSpeedButton2Click();
+    if (focusWidget() != nameedit && focusWidget() != alphaedit) AlignSpeedButton2Click();
     return;
   }
   QDialog::keyPressEvent(event);

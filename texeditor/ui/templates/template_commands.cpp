@@ -47,7 +47,7 @@ void AddToTemplates(const Twnd_templates& window, TImageCommandHost& host) {
   const txd::Ttxdimagepack& texture = *images[static_cast<std::size_t>(index)];
   const auto typed = dialogs::current().input(
       {ResString(TextTemplateNameCaption), ResString(TextTemplateNamePrompt),
-       codepage::toQString(texture.texturename).toStdString()});
+       txd::filenamefromname(texture.texturename)});
   if (!typed) return;
   bool written = false;
   const std::string path = txd::templatefilepath(window.folder(), *typed);

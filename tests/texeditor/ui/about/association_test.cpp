@@ -54,6 +54,7 @@ TEST_F(AboutTest, BoxShowsWhetherThisProgramOpensTxdFiles) {
 }
 
 TEST_F(AboutTest, TickWritesTheSixKeysAndUntickRemovesTheExtension) {
+  QCoreApplication::setApplicationName("Tessary");  // as the program sets it
   setValue("\\.txd", "Other.Dictionary");  // belonged to another program
   show("x", "txd", [&] {
     EXPECT_FALSE(box()->isChecked());
@@ -76,6 +77,11 @@ TEST_F(AboutTest, TickWritesTheSixKeysAndUntickRemovesTheExtension) {
     EXPECT_EQ(desktop_reader::defaultFor(kType), kDesktopId);
     EXPECT_EQ(desktop_reader::desktopKey(kDesktopId, "Icon"), programName_);
     EXPECT_EQ(desktop_reader::desktopKey(kDesktopId, "MimeType"), std::string(kType) + ";");
+    // Named and described as the program and its files.
+    EXPECT_EQ(desktop_reader::desktopKey(kDesktopId, "Name"), "Tessary");
+    EXPECT_EQ(desktop_reader::desktopKey(kDesktopId, "StartupWMClass"), "Tessary");
+    EXPECT_EQ(desktop_reader::desktopKey(kDesktopId, "Comment"), "RenderWare texture dictionary");
+    EXPECT_NE(pkg.find("<comment>RenderWare texture dictionary</comment>"), std::string::npos) << pkg;
     const fs::path icons = root_ / "data/icons/hicolor/scalable";
     EXPECT_NE(slurp(icons / "apps" / (programName_ + ".svg")).find("<svg"), std::string::npos);
     EXPECT_NE(slurp(icons / "mimetypes" / (programName_ + "-1.svg")).find("<svg"), std::string::npos);
@@ -87,6 +93,11 @@ TEST_F(AboutTest, TickWritesTheSixKeysAndUntickRemovesTheExtension) {
   EXPECT_EQ(value(kCommandKey), "");
   EXPECT_EQ(value("\\txdfile\\DefaultIcon"), program_ + ",1");  // the file type stays
   EXPECT_EQ(desktop_reader::defaultFor(kType), std::nullopt);
+  // Nothing the association installed still offers this program for .txd
+  // files: the desktop entry and the MIME type are gone.
+  EXPECT_FALSE(fs::exists(root_ / "data/applications" / kDesktopId));
+  EXPECT_FALSE(fs::exists(root_ / "data/mime/packages/assoc-txd.xml"));
+  EXPECT_EQ(desktop_reader::mimeTypeOf("x.txd"), std::nullopt);
   EXPECT_TRUE(dialogs_.shown().empty());
 
   // The next showing reads the box from the registry again: unticked.

@@ -209,12 +209,19 @@ TEST_F(ConvertTest, AnInputWhoseSaveQuestionIsCancelledIsSkippedAndTheEditorsDic
   ASSERT_TRUE(w_->filechanged());
   const std::string a = writeInput("a.txd", {native32("wall", 4, 4, false, 0)});
   CapturedErrors errors;
-  dialogs_.answer(dialogs::Button::Cancel);
-  dialogs_.answer(dialogs::Button::Cancel);
+  // Each run: the save question cancelled, then the run's summary.
+  for (int i = 0; i < 2; ++i) {
+    dialogs_.answer(dialogs::Button::Cancel);
+    dialogs_.answer(dialogs::Button::Ok);
+  }
   inConverter([&](Twnd_convert& wnd) {
     run(wnd, "btn_tga", out_);
     clickButton(wnd, "AlignSpeedButton5");
   });
+  const auto texts = dialogs_.messageTexts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[1], "1 of 1 dictionaries were skipped or not saved:\na.txd: not loaded, skipped");
+  EXPECT_EQ(texts[3], texts[1]);
   EXPECT_TRUE(filesIn(out_).empty()) << "neither the editor's textures nor its dictionary under a.txd";
   EXPECT_EQ(errors.lines("file not loaded, skipped - " + a).size(), 2u) << errors.text();
   EXPECT_TRUE(errors.lines("processing file - ").empty());
@@ -235,7 +242,16 @@ TEST_F(ConvertTest, DamagedInputsAreSkippedAndNeverOverwrittenTheOthersStillConv
   const std::string cutPath = write("in/cut.txd", cut);
   const std::string good = writeInput("good.txd", {native32("wall", 4, 4, false, 0)});
   CapturedErrors errors;
+  dialogs_.answer(dialogs::Button::Ok);
   inConverter([&](Twnd_convert& wnd) { run(wnd, "AlignSpeedButton5", in_); });
+  // The window tells which inputs were skipped, with the reason, once the
+  // run is over (in the order of the folder's listing).
+  ASSERT_EQ(dialogs_.messageTexts().size(), 1u);
+  const std::string summary = dialogs_.messageTexts()[0];
+  EXPECT_EQ(summary.rfind("2 of 3 dictionaries were skipped or not saved:\n", 0), 0u) << summary;
+  EXPECT_NE(summary.find("\nhuge.txd: not loaded, skipped ("), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\ncut.txd: not loaded, skipped ("), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("good.txd"), std::string::npos) << summary;
   EXPECT_EQ(stream::readFile(hugePath), huge);
   EXPECT_EQ(stream::readFile(cutPath), cut);
   EXPECT_EQ(errors.lines("file not loaded, skipped - ").size(), 2u) << errors.text();

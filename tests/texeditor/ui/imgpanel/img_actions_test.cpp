@@ -86,6 +86,27 @@ TEST_P(ActionsTest, ExportWritesNoFileOutsideTheChosenFolder) {
             "These entries were not exported, as their names cannot be file names inside a folder: .., a/b, ../x");
 }
 
+// Entry names are in the games' code page: the files get their UTF-8
+// names, a control character becomes '_', and the message says which.
+TEST_P(ActionsTest, ExportWritesEntryNamesAsUtf8FileNames) {
+  std::vector<ImgEntry> list = five();
+  list[0].name = "caf\xE9.dff";
+  list[1].name = "tab\tname.col";
+  writeArchive("gta3", list, v2());
+  start();
+  openImg(path("gta3.img"));
+  fs::create_directory(path("out"));
+  selectRows({0, 1}, 1);
+  dialogs_.answerSave(path("out/x"));
+  dialogs_.answer(Button::Ok);
+  trigger("Export1");
+  EXPECT_EQ(bytesOf(path("out/caf\xC3\xA9.dff")), sectorPadded(filled(3000, 1)));
+  EXPECT_TRUE(fs::exists(path("out/tab_name.col")));
+  EXPECT_EQ(dialogs_.messageTexts(),
+            std::vector<std::string>{"Characters that a file name or texture name cannot hold were replaced by \"_\":\n"
+                                     "\"tab\tname.col\" became \"tab_name.col\""});
+}
+
 TEST_P(ActionsTest, DeleteRemovesOnlySelectedEntriesAndKeepsTheFocusedOne) {
   openFive();
   selectRows({1, 3}, 0);

@@ -257,17 +257,36 @@ TEST_F(PropertiesTest, EachShowingShowsItsOwnTextureAndOkStoresTheFields) {
   EXPECT_EQ(tree.dxt, 0);
 }
 
-TEST_F(PropertiesTest, NamesTakeAtMost32CharactersAndEnterPressesOk) {
+// Enter typed into the Name or Alpha field is discarded: the dialog stays
+// open and applies nothing until Ok; elsewhere Enter still presses Ok.
+TEST_F(PropertiesTest, NamesTakeAtMost32CharactersAndEnterInThemIsDiscarded) {
   auto& t = add(patterntexture("x"));
+  bool openAfterEnter = false;
+  std::vector<std::string> callsAfterEnter;
   whenShown(window_, [&] {
     auto* name = window_.findChild<controls::TZyn_CaptionEdit*>("nameedit");
+    auto* alpha = window_.findChild<controls::TZyn_CaptionEdit*>("alphaedit");
     name->setFocus();
     name->selectAll();
     QTest::keyClicks(name, QString(40, QChar('n')));
     QTest::keyClick(name, Qt::Key_Return);
+    alpha->setFocus();
+    QTest::keyClicks(alpha, "na");
+    QTest::keyClick(alpha, Qt::Key_Enter, Qt::KeypadModifier);
+    openAfterEnter = window_.isVisible();
+    callsAfterEnter = host_.calls;
+    EXPECT_EQ(name->text(), QString(32, QChar('n')));
+    EXPECT_EQ(alpha->text(), "na");
+    // Enter on the check box presses Ok.
+    auto* box = window_.findChild<QCheckBox*>("alphabox");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
   });
   tessary::ShowImageProperties(window_, host_);
+  EXPECT_TRUE(openAfterEnter);
+  EXPECT_TRUE(callsAfterEnter.empty());
   EXPECT_EQ(t.texturename, std::string(32, 'n'));
+  EXPECT_EQ(t.alphaname, "na");
   EXPECT_TRUE(host_.changed);
 }
 
