@@ -92,6 +92,29 @@ class ImgArchiveTest : public ::testing::Test {
     return out;
   }
 
+  // The first two entries of the open archive that share a sector, or an
+  // entry inside the directory of a version 2 archive; empty when none do.
+  std::string sharedSectors(const std::string& imgPath) {
+    struct Range {
+      std::uint64_t begin, end;
+      std::string what;
+    };
+    std::vector<Range> ranges;
+    auto img = stream::readFile(imgPath);
+    if (img.size() >= 8 && std::string(img.begin(), img.begin() + 4) == "VER2") {
+      std::uint64_t count = img[4] | img[5] << 8 | img[6] << 16 | std::uint64_t{img[7]} << 24;
+      ranges.push_back({0, (8 + count * 32 + imgtest::kSector - 1) / imgtest::kSector, "the directory"});
+    }
+    for (int i = 0; i < lib.fileCount(); ++i) {
+      TImgEntry e = lib.getThisFile(i);
+      if (e.size != 0) ranges.push_back({e.offset, std::uint64_t{e.offset} + e.size, "entry " + std::to_string(i)});
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+    for (std::size_t i = 1; i < ranges.size(); ++i)
+      if (ranges[i].begin < ranges[i - 1].end) return ranges[i - 1].what + " and " + ranges[i].what;
+    return {};
+  }
+
   static std::vector<Snapshot> expected(const std::vector<Item>& items) {
     std::vector<Snapshot> out;
     for (const Item& it : items) out.push_back({it.name.substr(0, it.name.find('\0')).substr(0, 24), padded(it.data)});
@@ -343,7 +366,8 @@ TEST_F(ImgArchiveTest, CallsWithoutAnArchiveOrWithNullArgumentsAreReported) {
 
 // A change interrupted at each of its durable steps, by killing the process
 // or by a failing write, leaves an archive that opens with every entry as it
-// was or as it became.
+// was or as it became and no two entries on the same sectors; a killed one
+// leaves the whole old directory or the whole new one.
 struct CrashCase {
   const char* what;
   bool v2;
@@ -369,6 +393,23 @@ TEST_F(ImgArchiveTest, InterruptedChangesLeaveEveryEntryOldOrNew) {
          l.reDoDir();
        }},
       {"v2 replace", true, 5, 8, [](archive::ImgLibrary& l, const std::string& d) { l.replaceFile(2, d + "/src1"); }},
+      {"v2 rename", true, 5, 5,
+       [](archive::ImgLibrary& l, const std::string&) {
+         TImgEntry e = l.getThisFile(3);
+         archive::setEntryName(e, "renamed.dff");
+         l.setThisFile(3, e);
+       }},
+      {"v2 add within the directory's room", true, 5, 8,
+       [](archive::ImgLibrary& l, const std::string& d) {
+         l.addFile(d + "/src1");
+         l.reDoDir();
+       }},
+      {"v2 add and remove", true, 5, 8,
+       [](archive::ImgLibrary& l, const std::string& d) {
+         l.addFile(d + "/src2");
+         l.removeFile(0);
+         l.reDoDir();
+       }},
       {"v2 add that outgrows the directory", true, 62, 62,
        [](archive::ImgLibrary& l, const std::string& d) {
          l.addFile(d + "/src1");
@@ -442,10 +483,11 @@ TEST_F(ImgArchiveTest, InterruptedChangesLeaveEveryEntryOldOrNew) {
         reports.clear();
         auto now = reopenReadingData(dirPath, imgPath);
         ASSERT_TRUE(reports.empty()) << reports.front();
+        EXPECT_EQ(sharedSectors(imgPath), "");
         // A failed step reports and the caller goes on with the rest of the
-        // change, so only a kill pins the count to before or after.
+        // change, so only a kill pins the directory to before or after.
         if (kill) {
-          EXPECT_TRUE(now.size() == before.size() || now.size() == after.size()) << now.size();
+          EXPECT_TRUE(now == before || now == after) << now.size() << " entries, neither the old nor the new ones";
         }
         for (const Snapshot& s : now) EXPECT_TRUE(allowed(s)) << s.name;
         if (finished) {
