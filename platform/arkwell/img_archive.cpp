@@ -105,10 +105,11 @@ std::uint64_t Archive::directorySectors(std::size_t slots) const {
 // write, which is a whole pass over the entries anyway.
 void Archive::recountFreeSpace() {
   std::vector<Range> used;
-  const bool same = disk_ == entries_;
-  used.reserve(entries_.size() + (same ? 0 : disk_.size()) + pinned_.size());
+  // Mostly the lists are the same, or the pending one only adds to the other.
+  const bool covered = disk_.size() <= entries_.size() && std::equal(disk_.begin(), disk_.end(), entries_.begin());
+  used.reserve(entries_.size() + (covered ? 0 : disk_.size()) + pinned_.size());
   for (const Entry& e : entries_) used.push_back({e.offset, e.size});
-  if (!same)
+  if (!covered)
     for (const Entry& e : disk_) used.push_back({e.offset, e.size});
   used.insert(used.end(), pinned_.begin(), pinned_.end());
   free_.reset(std::move(used));
@@ -298,8 +299,8 @@ void Archive::makeRoomForV2Directory() {
   flushData();
   for (auto* list : {&disk_, &entries_})
     for (Entry& e : *list)
-      if (auto it = moved.find({e.offset, e.size}); it != moved.end() && blocks(e.offset, e.size))
-        e.offset = it->second;
+      if (blocks(e.offset, e.size))
+        if (auto it = moved.find({e.offset, e.size}); it != moved.end()) e.offset = it->second;
   // The directory on disk stops pointing into the room before the new
   // directory is written over it.
   if (diskBlocked) commitV2(std::vector<Entry>(disk_));

@@ -249,6 +249,43 @@ TEST_F(ImgArchiveTest, Version2ArchiveOpensChangesAndReopens) {
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
+// Another tool's archive: two entries on the same sector, a gap of two
+// sectors of left-over bytes. New data goes into free sectors only, and into
+// those of a removed entry only once no directory on disk points at them.
+TEST_F(ImgArchiveTest, AddsFillFreeSectorsOnceNoDirectoryOnDiskPointsAtThem) {
+  std::vector<std::uint8_t> img{'V', 'E', 'R', '2'};
+  imgtest::putU32(img, 3);
+  imgtest::putEntry(img, 1, 2, "a.txd");
+  imgtest::putEntry(img, 1, 1, "b.txd");
+  imgtest::putEntry(img, 5, 1, "c.txd");
+  img.resize(imgtest::kSector);
+  for (std::uint8_t fill : {0x11, 0x22, 0xEE, 0xEE, 0x55}) img.insert(img.end(), imgtest::kSector, fill);
+  const std::string imgPath = file("gta3.img", img);
+  const auto sector = [&](std::size_t n) {
+    auto now = stream::readFile(imgPath);
+    return std::vector<std::uint8_t>(now.begin() + n * imgtest::kSector, now.begin() + (n + 1) * imgtest::kSector);
+  };
+  const auto sizeInSectors = [&] { return fs::file_size(imgPath) / imgtest::kSector; };
+  lib.loadImg(imgPath);
+  const auto before = snapshot();
+
+  lib.addFile(file("d.dff", pattern(4000, 9)));  // two sectors: the gap
+  lib.removeFile(2);
+  lib.addFile(file("e.col", pattern(100, 8)));  // one sector, not c's yet
+  EXPECT_EQ(sector(5), std::vector<std::uint8_t>(imgtest::kSector, 0x55));
+  lib.reDoDir();
+  EXPECT_EQ(sizeInSectors(), 7u);
+  lib.addFile(file("f.ifp", pattern(2048, 7)));  // c's sector, free now
+  lib.reDoDir();
+  EXPECT_EQ(sizeInSectors(), 7u);
+
+  auto items = std::vector<Snapshot>{before[0], before[1], {"d.dff", padded(pattern(4000, 9))},
+                                     {"e.col", padded(pattern(100, 8))}, {"f.ifp", pattern(2048, 7)}};
+  EXPECT_EQ(reopen(imgPath), items);
+  EXPECT_EQ(sharedSectors(imgPath), "entry 0 and entry 1");  // as the other tool left them
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 struct RefusalCase {
   const char* what;
   std::vector<std::uint8_t> dir;  // empty: no ".dir"
