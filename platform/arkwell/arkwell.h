@@ -9,7 +9,8 @@
  *
  * Every change is crash-safe: new data goes only into sectors that no
  * directory (on disk or pending) points at, and is flushed before a directory
- * that points at it is written; a ".dir" is replaced atomically. Failures are
+ * that points at it is written; a ".dir" is replaced atomically, and a
+ * version 2 directory is written, count and entries, in one write. Failures are
  * reported through the report hook (standard error when none is set); no call
  * returns an error code.
  *

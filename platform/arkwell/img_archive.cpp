@@ -87,6 +87,7 @@ Archive::Archive(const std::string& path) {
     checkEntriesWithin(entries_, size, dirPath_);
   }
   disk_ = entries_;
+  recountFreeSpace();
 }
 
 std::size_t Archive::checkedIndex(int index) const {
@@ -100,38 +101,33 @@ std::uint64_t Archive::directorySectors(std::size_t slots) const {
   return sectorsCovering(kV2HeaderSize + std::uint64_t{slots} * kEntrySize);
 }
 
-std::vector<Archive::Range> Archive::referenced() const {
-  std::vector<Range> out;
-  out.reserve(entries_.size() + disk_.size() + pinned_.size());
-  for (const auto* list : {&entries_, &disk_})
-    for (const Entry& e : *list)
-      if (e.size != 0) out.push_back({e.offset, e.size});
-  for (const Range& r : pinned_) out.push_back(r);
-  return out;
+// Called whenever sectors may have stopped being in use: after a directory
+// write, which is a whole pass over the entries anyway.
+void Archive::recountFreeSpace() {
+  std::vector<Range> used;
+  // Mostly the lists are the same, or the pending one only adds to the other.
+  const bool covered = disk_.size() <= entries_.size() && std::equal(disk_.begin(), disk_.end(), entries_.begin());
+  used.reserve(entries_.size() + (covered ? 0 : disk_.size()) + pinned_.size());
+  for (const Entry& e : entries_) used.push_back({e.offset, e.size});
+  if (!covered)
+    for (const Entry& e : disk_) used.push_back({e.offset, e.size});
+  used.insert(used.end(), pinned_.begin(), pinned_.end());
+  free_.reset(std::move(used));
 }
 
-// First run of free sectors at or above lowerBound that holds `sectors`;
-// past the last sector in use everything is free (what lies there in the
-// file is left over from changes that never reached a directory).
-std::uint32_t Archive::allocate(std::uint64_t sectors, std::uint64_t lowerBound,
-                                const std::vector<Range>& extra) const {
-  std::vector<Range> used = referenced();
-  used.insert(used.end(), extra.begin(), extra.end());
-  std::sort(used.begin(), used.end(), [](const Range& a, const Range& b) { return a.offset < b.offset; });
-  std::uint64_t cursor = lowerBound;
-  for (const Range& r : used) {
-    if (sectors != 0 && r.offset >= cursor && r.offset - cursor >= sectors) break;
-    cursor = std::max(cursor, r.offset + r.size);
-  }
-  if (cursor + sectors > kMaxSector)
-    fail(msg::kArchiveFull, {img_.path(), std::to_string(sectors * kSectorSize)});
-  return static_cast<std::uint32_t>(cursor);
+// Free sectors at or above lowerBound that hold `sectors`; past the last
+// sector in use everything is free (what lies there in the file is left over
+// from changes that never reached a directory).
+std::uint32_t Archive::allocate(std::uint64_t sectors, std::uint64_t lowerBound) {
+  std::optional<std::uint64_t> at = free_.take(sectors, lowerBound, kMaxSector);
+  if (!at) fail(msg::kArchiveFull, {img_.path(), std::to_string(sectors * kSectorSize)});
+  return static_cast<std::uint32_t>(*at);
 }
 
 std::uint32_t Archive::store(std::span<const std::uint8_t> data, std::size_t slotsAfter) {
   std::uint64_t sectors = sectorsCovering(data.size());
   std::size_t slots = std::max(slotsAfter, slotsOnDisk_);
-  std::uint32_t at = allocate(sectors, directorySectors(slots), {});
+  std::uint32_t at = allocate(sectors, directorySectors(slots));
   std::uint64_t pos = std::uint64_t{at} * kSectorSize;
   img_.write(pos, data.data(), data.size());
   img_.writeZeros(pos + data.size(), static_cast<std::size_t>(sectors * kSectorSize - data.size()));
@@ -233,37 +229,52 @@ void Archive::writeDirectory() {
 void Archive::commitV1() {
   stream::writeFileAtomic(dirPath_, encodeEntries(entries_));
   disk_ = entries_;
+  recountFreeSpace();
   step("directory written");
 }
 
+// The bytes of the new directory that differ from the one on disk: from the
+// first changed entry to the last, or from the count on when it changes.
+// After a failed write the disk may hold either: then all of them.
+std::pair<std::size_t, std::size_t> Archive::changedV2Bytes(const std::vector<Entry>& list,
+                                                           std::size_t slots) const {
+  const std::size_t all = kV2HeaderSize + slots * kEntrySize;
+  if (!diskKnown_ || list.size() != disk_.size()) return {0, all};
+  auto first = std::mismatch(list.begin(), list.end(), disk_.begin()).first;
+  if (first == list.end()) return {0, 0};
+  auto last = std::mismatch(list.rbegin(), list.rend(), disk_.rbegin()).first.base();
+  auto slotByte = [&](auto it) { return kV2HeaderSize + static_cast<std::size_t>(it - list.begin()) * kEntrySize; };
+  return {slotByte(first), slotByte(last)};
+}
+
 void Archive::commitV2(const std::vector<Entry>& list) {
-  std::size_t before = slotsOnDisk_;
-  slotsOnDisk_ = std::max(slotsOnDisk_, list.size());
+  // Slots past the new count that may hold entries on disk are cleared in the
+  // same write, so that no removed entry lingers there.
+  std::size_t slots = std::max(slotsOnDisk_, list.size());
+  std::vector<std::uint8_t> directory = encodeV2Directory(list, slots);
+  auto [from, to] = changedV2Bytes(list, slots);
+  slotsOnDisk_ = slots;
   try {
-    // Entries first, then the count that makes them visible: whatever part
-    // of this reaches the disk, each slot holds an old or a new entry, and
-    // both point at flushed data.
-    std::vector<std::uint8_t> slots = encodeEntries(list);
-    img_.write(kV2HeaderSize, slots.data(), slots.size());
-    step("directory entries written");
-    img_.flush();
-    auto header = encodeV2Header(static_cast<std::uint32_t>(list.size()));
-    img_.write(0, header.data(), header.size());
-    step("directory count written");
-    img_.flush();
+    // Count and entries in one write: a process killed at any moment leaves
+    // the old directory or the new one, and both point at flushed data.
+    // What is the same on disk already is left out of it.
+    if (from < to) {
+      diskKnown_ = false;
+      img_.write(from, directory.data() + from, to - from);
+      step("directory written");
+      img_.flush();
+      step("directory flushed");
+    }
   } catch (...) {
     for (const Entry& e : list)
       if (e.size != 0) pinned_.push_back({e.offset, e.size});
     throw;
   }
   disk_ = list;
+  diskKnown_ = true;
   pinned_.clear();
-  step("directory written");
-  if (before > list.size()) {
-    // Slots past the count are no longer read; clear what removed entries left.
-    img_.writeZeros(kV2HeaderSize + list.size() * kEntrySize, (before - list.size()) * kEntrySize);
-    slotsOnDisk_ = list.size();
-  }
+  slotsOnDisk_ = list.size();
+  recountFreeSpace();
 }
 
 void Archive::makeRoomForV2Directory() {
@@ -273,16 +284,14 @@ void Archive::makeRoomForV2Directory() {
   bool diskBlocked = std::any_of(pinned_.begin(), pinned_.end(),
                                  [&](const Range& r) { return blocks(r.offset, r.size); });
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> moved;
-  std::vector<Range> copies;
   for (const auto* list : {&disk_, &entries_}) {
     for (const Entry& e : *list) {
       if (!blocks(e.offset, e.size)) continue;
       if (list == &disk_) diskBlocked = true;
       auto key = std::make_pair(e.offset, e.size);
       if (moved.count(key)) continue;
-      std::uint32_t at = allocate(e.size, needed, copies);
+      std::uint32_t at = allocate(e.size, needed);
       copySectors(e.offset, at, e.size);
-      copies.push_back({at, e.size});
       moved[key] = at;
     }
   }
@@ -290,8 +299,8 @@ void Archive::makeRoomForV2Directory() {
   flushData();
   for (auto* list : {&disk_, &entries_})
     for (Entry& e : *list)
-      if (auto it = moved.find({e.offset, e.size}); it != moved.end() && blocks(e.offset, e.size))
-        e.offset = it->second;
+      if (blocks(e.offset, e.size))
+        if (auto it = moved.find({e.offset, e.size}); it != moved.end()) e.offset = it->second;
   // The directory on disk stops pointing into the room before the new
   // directory is written over it.
   if (diskBlocked) commitV2(std::vector<Entry>(disk_));

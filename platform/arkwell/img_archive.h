@@ -8,18 +8,20 @@
 //   the pending one points at (a gap, else past the last used sector), and is
 //   flushed before any directory that points at it is written;
 // - a version 1 ".dir" is replaced atomically;
-// - a version 2 directory lives at the start of the ".img": its entries are
-//   written and flushed before the count that makes them visible, and before
-//   it grows, the data in its way is copied to the end and a directory
-//   pointing at the copies is made durable first.
+// - a version 2 directory lives at the start of the ".img" and is written,
+//   count and entries, in one write; before it grows, the data in its way is
+//   copied elsewhere and a directory pointing at the copies is made durable
+//   first.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/arkwell/data_file.h"
+#include "platform/arkwell/free_space.h"
 #include "platform/arkwell/img_directory.h"
 
 namespace arkwell {
@@ -60,21 +62,18 @@ class Archive {
   void writeDirectory();
 
  private:
-  struct Range {
-    std::uint64_t offset;
-    std::uint64_t size;
-  };
+  using Range = SectorRange;
 
   std::size_t checkedIndex(int index) const;
   std::uint64_t directorySectors(std::size_t slots) const;
-  std::vector<Range> referenced() const;
-  std::uint32_t allocate(std::uint64_t sectors, std::uint64_t lowerBound,
-                         const std::vector<Range>& extra) const;
+  void recountFreeSpace();
+  std::uint32_t allocate(std::uint64_t sectors, std::uint64_t lowerBound);
   std::uint32_t store(std::span<const std::uint8_t> data, std::size_t slotsAfter);
   void readSectors(std::uint64_t sector, std::uint8_t* dst, std::size_t bytes) const;
   void copySectors(std::uint64_t from, std::uint64_t to, std::uint64_t sectors);
   void flushData();
   void commitV1();
+  std::pair<std::size_t, std::size_t> changedV2Bytes(const std::vector<Entry>& list, std::size_t slots) const;
   void commitV2(const std::vector<Entry>& list);
   void makeRoomForV2Directory();
 
@@ -83,11 +82,16 @@ class Archive {
   DataFile img_;
   std::vector<Entry> entries_;  // as the caller sees them
   std::vector<Entry> disk_;     // as the directory on disk holds them
+  // False after a failed directory write: the disk may then hold either list.
+  bool diskKnown_ = true;
   // Ranges a failed directory write may have left on disk; kept in use until
   // a directory write succeeds.
   std::vector<Range> pinned_;
   // Version 2: slots of the directory area that may hold entries on disk.
   std::size_t slotsOnDisk_ = 0;
+  // Sectors that none of the three lists above points at and that no change
+  // since the last directory write has taken.
+  FreeSpace free_;
   bool unflushed_ = false;
 };
 

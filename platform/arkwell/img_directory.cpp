@@ -23,6 +23,15 @@ Entry decodeEntry(const std::uint8_t* p) {
   return e;
 }
 
+void storeEntries(std::span<const Entry> entries, std::uint8_t* p) {
+  for (const Entry& e : entries) {
+    stream::storeU32(p, e.offset);
+    stream::storeU32(p + 4, e.size);
+    std::memcpy(p + 8, e.name.data(), kNameSize);
+    p += kEntrySize;
+  }
+}
+
 }  // namespace
 
 std::vector<Entry> parseV1Directory(std::span<const std::uint8_t> dir, const std::string& path) {
@@ -58,20 +67,16 @@ std::vector<Entry> parseEntries(std::span<const std::uint8_t> bytes, std::size_t
 
 std::vector<std::uint8_t> encodeEntries(std::span<const Entry> entries) {
   std::vector<std::uint8_t> out(entries.size() * kEntrySize);
-  std::uint8_t* p = out.data();
-  for (const Entry& e : entries) {
-    stream::storeU32(p, e.offset);
-    stream::storeU32(p + 4, e.size);
-    std::memcpy(p + 8, e.name.data(), kNameSize);
-    p += kEntrySize;
-  }
+  storeEntries(entries, out.data());
   return out;
 }
 
-std::array<std::uint8_t, kV2HeaderSize> encodeV2Header(std::uint32_t count) {
-  std::array<std::uint8_t, kV2HeaderSize> h{'V', 'E', 'R', '2', 0, 0, 0, 0};
-  stream::storeU32(h.data() + 4, count);
-  return h;
+std::vector<std::uint8_t> encodeV2Directory(std::span<const Entry> entries, std::size_t slots) {
+  std::vector<std::uint8_t> out(kV2HeaderSize + std::max(slots, entries.size()) * kEntrySize, 0);
+  std::memcpy(out.data(), "VER2", 4);
+  stream::storeU32(out.data() + 4, static_cast<std::uint32_t>(entries.size()));
+  storeEntries(entries, out.data() + kV2HeaderSize);
+  return out;
 }
 
 void checkEntriesWithin(std::span<const Entry> entries, std::uint64_t dataBytes,

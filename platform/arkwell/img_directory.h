@@ -46,7 +46,9 @@ std::vector<Entry> parseEntries(std::span<const std::uint8_t> bytes, std::size_t
 
 // The entries as directory bytes.
 std::vector<std::uint8_t> encodeEntries(std::span<const Entry> entries);
-std::array<std::uint8_t, kV2HeaderSize> encodeV2Header(std::uint32_t count);
+// A version 2 directory: "VER2", the count and the entries, then zeros up to
+// `slots` entries (at least the entries themselves).
+std::vector<std::uint8_t> encodeV2Directory(std::span<const Entry> entries, std::size_t slots);
 
 // Refuses entries whose data reaches past `dataBytes` (a last sector may be
 // partial: many tools write the last entry without padding).

@@ -4,25 +4,19 @@
 // size plus one directory, never the archive's.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/support/temp_folder.h"
 #include "tests/texeditor/archive/img_builder.h"
 #include "texeditor/archive/img_library.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string tempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "bench-img-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) std::abort();
-  return tmpl;
-}
 
 // A v1 archive of `count` entries of `sectors` each; the data file is sparse.
 void writeSparseV1(const std::string& base, int count, std::uint32_t sectors) {
@@ -44,7 +38,7 @@ long long bytesWritten() {
 }
 
 void BM_LoadDirectoryAndFetchEveryRecord(benchmark::State& state) {
-  std::string dir = tempDir();
+  std::string dir = benchtools::makeTempFolder("bench-img");
   const int count = static_cast<int>(state.range(0));
   bool v2 = state.range(1) != 0;
   if (v2) {
@@ -69,7 +63,7 @@ void BM_LoadDirectoryAndFetchEveryRecord(benchmark::State& state) {
 BENCHMARK(BM_LoadDirectoryAndFetchEveryRecord)->Args({16000, 0})->Args({16000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceOneEntryOf1GBArchive(benchmark::State& state) {
-  std::string dir = tempDir();
+  std::string dir = benchtools::makeTempFolder("bench-img");
   writeSparseV1(dir + "/gta3", 1024, 512);  // 1024 entries of 1 MB: 1 GB
   std::string sources[2] = {dir + "/a.txd", dir + "/b.txd"};
   imgtest::writeBytes(sources[0], imgtest::pattern(200 * 1024, 1));

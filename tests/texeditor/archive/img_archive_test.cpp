@@ -92,6 +92,29 @@ class ImgArchiveTest : public ::testing::Test {
     return out;
   }
 
+  // The first two entries of the open archive that share a sector, or an
+  // entry inside the directory of a version 2 archive; empty when none do.
+  std::string sharedSectors(const std::string& imgPath) {
+    struct Range {
+      std::uint64_t begin, end;
+      std::string what;
+    };
+    std::vector<Range> ranges;
+    auto img = stream::readFile(imgPath);
+    if (img.size() >= 8 && std::string(img.begin(), img.begin() + 4) == "VER2") {
+      std::uint64_t count = img[4] | img[5] << 8 | img[6] << 16 | std::uint64_t{img[7]} << 24;
+      ranges.push_back({0, (8 + count * 32 + imgtest::kSector - 1) / imgtest::kSector, "the directory"});
+    }
+    for (int i = 0; i < lib.fileCount(); ++i) {
+      TImgEntry e = lib.getThisFile(i);
+      if (e.size != 0) ranges.push_back({e.offset, std::uint64_t{e.offset} + e.size, "entry " + std::to_string(i)});
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+    for (std::size_t i = 1; i < ranges.size(); ++i)
+      if (ranges[i].begin < ranges[i - 1].end) return ranges[i - 1].what + " and " + ranges[i].what;
+    return {};
+  }
+
   static std::vector<Snapshot> expected(const std::vector<Item>& items) {
     std::vector<Snapshot> out;
     for (const Item& it : items) out.push_back({it.name.substr(0, it.name.find('\0')).substr(0, 24), padded(it.data)});
@@ -226,6 +249,43 @@ TEST_F(ImgArchiveTest, Version2ArchiveOpensChangesAndReopens) {
   EXPECT_TRUE(reports.empty()) << reports.front();
 }
 
+// Another tool's archive: two entries on the same sector, a gap of two
+// sectors of left-over bytes. New data goes into free sectors only, and into
+// those of a removed entry only once no directory on disk points at them.
+TEST_F(ImgArchiveTest, AddsFillFreeSectorsOnceNoDirectoryOnDiskPointsAtThem) {
+  std::vector<std::uint8_t> img{'V', 'E', 'R', '2'};
+  imgtest::putU32(img, 3);
+  imgtest::putEntry(img, 1, 2, "a.txd");
+  imgtest::putEntry(img, 1, 1, "b.txd");
+  imgtest::putEntry(img, 5, 1, "c.txd");
+  img.resize(imgtest::kSector);
+  for (std::uint8_t fill : {0x11, 0x22, 0xEE, 0xEE, 0x55}) img.insert(img.end(), imgtest::kSector, fill);
+  const std::string imgPath = file("gta3.img", img);
+  const auto sector = [&](std::size_t n) {
+    auto now = stream::readFile(imgPath);
+    return std::vector<std::uint8_t>(now.begin() + n * imgtest::kSector, now.begin() + (n + 1) * imgtest::kSector);
+  };
+  const auto sizeInSectors = [&] { return fs::file_size(imgPath) / imgtest::kSector; };
+  lib.loadImg(imgPath);
+  const auto before = snapshot();
+
+  lib.addFile(file("d.dff", pattern(4000, 9)));  // two sectors: the gap
+  lib.removeFile(2);
+  lib.addFile(file("e.col", pattern(100, 8)));  // one sector, not c's yet
+  EXPECT_EQ(sector(5), std::vector<std::uint8_t>(imgtest::kSector, 0x55));
+  lib.reDoDir();
+  EXPECT_EQ(sizeInSectors(), 7u);
+  lib.addFile(file("f.ifp", pattern(2048, 7)));  // c's sector, free now
+  lib.reDoDir();
+  EXPECT_EQ(sizeInSectors(), 7u);
+
+  auto items = std::vector<Snapshot>{before[0], before[1], {"d.dff", padded(pattern(4000, 9))},
+                                     {"e.col", padded(pattern(100, 8))}, {"f.ifp", pattern(2048, 7)}};
+  EXPECT_EQ(reopen(imgPath), items);
+  EXPECT_EQ(sharedSectors(imgPath), "entry 0 and entry 1");  // as the other tool left them
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 struct RefusalCase {
   const char* what;
   std::vector<std::uint8_t> dir;  // empty: no ".dir"
@@ -343,7 +403,8 @@ TEST_F(ImgArchiveTest, CallsWithoutAnArchiveOrWithNullArgumentsAreReported) {
 
 // A change interrupted at each of its durable steps, by killing the process
 // or by a failing write, leaves an archive that opens with every entry as it
-// was or as it became.
+// was or as it became and no two entries on the same sectors; a killed one
+// leaves the whole old directory or the whole new one.
 struct CrashCase {
   const char* what;
   bool v2;
@@ -369,6 +430,23 @@ TEST_F(ImgArchiveTest, InterruptedChangesLeaveEveryEntryOldOrNew) {
          l.reDoDir();
        }},
       {"v2 replace", true, 5, 8, [](archive::ImgLibrary& l, const std::string& d) { l.replaceFile(2, d + "/src1"); }},
+      {"v2 rename", true, 5, 5,
+       [](archive::ImgLibrary& l, const std::string&) {
+         TImgEntry e = l.getThisFile(3);
+         archive::setEntryName(e, "renamed.dff");
+         l.setThisFile(3, e);
+       }},
+      {"v2 add within the directory's room", true, 5, 8,
+       [](archive::ImgLibrary& l, const std::string& d) {
+         l.addFile(d + "/src1");
+         l.reDoDir();
+       }},
+      {"v2 add and remove", true, 5, 8,
+       [](archive::ImgLibrary& l, const std::string& d) {
+         l.addFile(d + "/src2");
+         l.removeFile(0);
+         l.reDoDir();
+       }},
       {"v2 add that outgrows the directory", true, 62, 62,
        [](archive::ImgLibrary& l, const std::string& d) {
          l.addFile(d + "/src1");
@@ -442,10 +520,11 @@ TEST_F(ImgArchiveTest, InterruptedChangesLeaveEveryEntryOldOrNew) {
         reports.clear();
         auto now = reopenReadingData(dirPath, imgPath);
         ASSERT_TRUE(reports.empty()) << reports.front();
+        EXPECT_EQ(sharedSectors(imgPath), "");
         // A failed step reports and the caller goes on with the rest of the
-        // change, so only a kill pins the count to before or after.
+        // change, so only a kill pins the directory to before or after.
         if (kill) {
-          EXPECT_TRUE(now.size() == before.size() || now.size() == after.size()) << now.size();
+          EXPECT_TRUE(now == before || now == after) << now.size() << " entries, neither the old nor the new ones";
         }
         for (const Snapshot& s : now) EXPECT_TRUE(allowed(s)) << s.name;
         if (finished) {

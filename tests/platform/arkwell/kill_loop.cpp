@@ -1,0 +1,306 @@
+// Kills changes of a version 2 IMG archive at random moments and checks what
+// each kill leaves behind: a "VER2" archive whose directory lists the old
+// entries or the new ones (names and data), no entry inside the directory,
+// no two entries sharing a sector, and that the library opens again.
+//
+//   platform_arkwell_kill_loop [--kills N] [--seed S] [--sync] [operation...]
+//
+// Operations: add, delete, rename, replace, grow (an add that makes the
+// directory outgrow its sectors); all of them when none is named. Each one is
+// killed N times (100 unless told) while it runs; runs that finish before the
+// kill are checked too but not counted. Exits 1 when an archive is bad.
+//
+// A killed process loses none of the writes it made, flushed or not, so the
+// flushes are left out unless --sync is given: on a busy disk each one takes
+// tens of milliseconds, and the kills would mostly land in them.
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/arkwell/arkwell.h"
+#include "platform/stream/file_io.h"
+#include "tests/texeditor/archive/img_builder.h"
+
+namespace {
+bool g_sync = false;
+}
+
+// Stands in for the C library's flush, which the archive library calls.
+extern "C" int fdatasync(int fd) {
+  if (!g_sync) return 0;
+  using Sync = int (*)(int);
+  static const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
+  return real ? real(fd) : -1;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Operation {
+  const char* name;
+  int items;
+  std::size_t slots;  // directory room of the archive before the change
+  void (*run)(const std::string& dir);
+};
+
+void addTwo(const std::string& dir) {
+  IMGAddFile((dir + "/a.dff").c_str());
+  IMGAddFile((dir + "/b.col").c_str());
+  IMGReDoDir();
+}
+
+// As the panel deletes: the highest index first, then one directory write.
+void deleteTwo(const std::string&) {
+  IMGRemoveFile(7);
+  IMGRemoveFile(2);
+  IMGReDoDir();
+}
+
+void renameOne(const std::string&) {
+  TImgEntry e{};
+  IMGGetThisFile(&e, 5);
+  std::memset(e.name, 0, sizeof e.name);
+  std::strcpy(e.name, "renamed.txd");
+  IMGSetThisFile(5, &e);
+}
+
+void replaceOne(const std::string& dir) { IMGReplaceFile(3, (dir + "/a.dff").c_str(), 0); }
+
+const Operation kOperations[] = {
+    {"add", 20, 40, addTwo},
+    {"delete", 20, 20, deleteTwo},
+    {"rename", 20, 20, renameOne},
+    {"replace", 20, 20, replaceOne},
+    // 63 entries fill the first sector: two more need a second one, held by data.
+    {"grow", 63, 63, addTwo},
+};
+
+struct Listed {
+  std::string name;  // all 24 bytes
+  std::vector<std::uint8_t> data;
+  bool operator==(const Listed&) const = default;
+};
+
+struct Inspection {
+  std::vector<Listed> entries;
+  std::string problem;  // empty when the archive is sound
+};
+
+std::uint32_t loadU32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
+         std::uint32_t{b[at + 3]} << 24;
+}
+
+// Reads the archive byte by byte, independently of the library.
+Inspection inspect(const std::string& imgPath) {
+  Inspection out;
+  auto img = stream::readFile(imgPath);
+  if (img.size() < 8 || std::memcmp(img.data(), "VER2", 4) != 0) return {{}, "no VER2 header"};
+  const std::uint32_t count = loadU32(img, 4);
+  if (8 + std::uint64_t{count} * 32 > img.size()) return {{}, "count " + std::to_string(count) + " past the end"};
+  const std::uint64_t dirSectors = (8 + std::uint64_t{count} * 32 + imgtest::kSector - 1) / imgtest::kSector;
+  const std::uint64_t fileSectors = (img.size() + imgtest::kSector - 1) / imgtest::kSector;
+  struct Range {
+    std::uint64_t begin, end;
+    std::uint32_t index;
+  };
+  std::vector<Range> ranges;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t at = 8 + std::size_t{i} * 32;
+    const std::uint64_t offset = loadU32(img, at), size = loadU32(img, at + 4);
+    Listed e{std::string(reinterpret_cast<const char*>(img.data()) + at + 8, 24), {}};
+    if (size != 0) {
+      if (offset < dirSectors) return {{}, "entry " + std::to_string(i) + " lies inside the directory"};
+      if (offset + size > fileSectors) return {{}, "entry " + std::to_string(i) + " points past the end"};
+      ranges.push_back({offset, offset + size, i});
+      e.data.assign(size * imgtest::kSector, 0);
+      const std::uint64_t from = offset * imgtest::kSector;
+      const std::uint64_t n = std::min<std::uint64_t>(e.data.size(), img.size() - from);
+      std::copy_n(img.begin() + static_cast<std::ptrdiff_t>(from), n, e.data.begin());
+    }
+    out.entries.push_back(std::move(e));
+  }
+  std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
+  for (std::size_t i = 1; i < ranges.size(); ++i)
+    if (ranges[i].begin < ranges[i - 1].end)
+      return {{}, "entries " + std::to_string(ranges[i - 1].index) + " and " + std::to_string(ranges[i].index) +
+                      " share sectors"};
+  return out;
+}
+
+int g_reports = 0;
+void countReport(const char* message, void*) {
+  ++g_reports;
+  std::fprintf(stderr, "  library: %s\n", message);
+}
+
+// Whether the library opens the archive without complaint and lists `count`.
+bool libraryOpens(const std::string& imgPath, std::size_t count) {
+  g_reports = 0;
+  IMGLoadImg(imgPath.c_str());
+  return g_reports == 0 && static_cast<std::size_t>(IMGFileCount()) == count;
+}
+
+void build(const std::string& dir, const Operation& op) {
+  std::vector<imgtest::Item> items;
+  for (int i = 0; i < op.items; ++i)
+    items.push_back({"old" + std::to_string(i) + ".txd",
+                     imgtest::pattern(1000 + 1500 * static_cast<std::size_t>(i % 5), static_cast<std::uint8_t>(i))});
+  imgtest::writeV2(dir + "/arc.img", items, op.slots);
+}
+
+// Killed: before the change was done; Finished: the change was done, whether
+// or not the kill came after that.
+enum class Outcome { Killed, Finished, Failed };
+
+// Runs the change in a child that is killed `delay` after it has opened the
+// archive (never, when delay is negative); `took` is the time the change took.
+Outcome runChild(const std::string& dir, const Operation& op, Clock::duration delay,
+                 Clock::duration* took = nullptr) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return Outcome::Failed;
+  pid_t pid = ::fork();
+  if (pid < 0) return Outcome::Failed;
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    g_reports = 0;
+    IMGSetReportHook(&countReport, nullptr);
+    IMGLoadImg((dir + "/arc.img").c_str());
+    const char ready = 'r', done = 'd';
+    if (::write(pipeFds[1], &ready, 1) != 1) ::_exit(3);
+    op.run(dir);
+    if (g_reports != 0 || ::write(pipeFds[1], &done, 1) != 1) ::_exit(2);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  char byte = 0;
+  const bool started = ::read(pipeFds[0], &byte, 1) == 1;
+  const auto start = Clock::now();
+  if (started && delay >= Clock::duration::zero()) {
+    // Spin rather than sleep: a sleep's wake-up is far coarser than the steps.
+    const auto until = start + delay;
+    while (Clock::now() < until) {
+    }
+    ::kill(pid, SIGKILL);
+  }
+  const bool done = started && ::read(pipeFds[0], &byte, 1) == 1;
+  if (took) *took = Clock::now() - start;
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return Outcome::Failed;
+  if (done) return Outcome::Finished;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? Outcome::Killed : Outcome::Failed;
+}
+
+bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_64& rng) {
+  const std::string img = dir + "/arc.img";
+  build(dir, op);
+  const Inspection before = inspect(img);
+  // The change run whole, several times: its result, and how long it takes.
+  std::vector<Clock::duration> times(9);
+  Inspection after;
+  for (Clock::duration& took : times) {
+    build(dir, op);
+    if (runChild(dir, op, Clock::duration(-1), &took) != Outcome::Finished) {
+      std::printf("%s: the change fails when run whole\n", op.name);
+      return false;
+    }
+    after = inspect(img);
+  }
+  std::sort(times.begin(), times.end());
+  const Clock::duration typical = times[times.size() / 2];
+  if (!before.problem.empty() || !after.problem.empty() || before.entries == after.entries) {
+    std::printf("%s: bad fixture (%s%s)\n", op.name, before.problem.c_str(), after.problem.c_str());
+    return false;
+  }
+
+  std::uniform_int_distribution<Clock::rep> pick(0, typical.count());
+  int killed = 0, finished = 0, asOld = 0, asNew = 0;
+  for (int attempt = 0; killed < kills && attempt < kills * 20; ++attempt) {
+    build(dir, op);
+    const Outcome outcome = runChild(dir, op, Clock::duration(pick(rng)));
+    if (outcome == Outcome::Failed) {
+      std::printf("%s: the change failed (attempt %d)\n", op.name, attempt);
+      return false;
+    }
+    (outcome == Outcome::Killed ? killed : finished)++;
+    const Inspection now = inspect(img);
+    const bool isOld = now.entries == before.entries, isNew = now.entries == after.entries;
+    std::string problem = now.problem;
+    if (problem.empty() && !isOld && !isNew) problem = "the directory is neither the old nor the new one";
+    if (problem.empty() && outcome == Outcome::Finished && !isNew) problem = "a finished change left the old directory";
+    if (problem.empty() && !libraryOpens(img, now.entries.size())) problem = "the library does not open it";
+    if (!problem.empty()) {
+      std::printf("%s: attempt %d (%s): %s\n", op.name, attempt,
+                  outcome == Outcome::Killed ? "killed" : "finished", problem.c_str());
+      fs::copy_file(img, dir + "/failed-" + op.name + ".img", fs::copy_options::overwrite_existing);
+      return false;
+    }
+    (isNew ? asNew : asOld)++;
+  }
+  std::printf("%-8s %d kills, %d runs finished first; left old %d, new %d (the change takes %lld us)\n", op.name,
+              killed, finished, asOld, asNew,
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(typical).count()));
+  if (killed < kills) {
+    std::printf("%s: only %d of %d runs were killed while running\n", op.name, killed, kills);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int kills = 100;
+  auto seed = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count());
+  std::vector<const Operation*> chosen;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--kills" && i + 1 < argc) {
+      kills = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--sync") {
+      g_sync = true;
+    } else if (arg == "--seed" && i + 1 < argc) {
+      seed = std::strtoull(argv[++i], nullptr, 10);
+    } else {
+      auto it = std::find_if(std::begin(kOperations), std::end(kOperations),
+                             [&](const Operation& op) { return arg == op.name; });
+      if (it == std::end(kOperations)) {
+        std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--sync] [add|delete|rename|replace|grow...]\n", argv[0]);
+        return 2;
+      }
+      chosen.push_back(&*it);
+    }
+  }
+  if (chosen.empty())
+    for (const Operation& op : kOperations) chosen.push_back(&op);
+
+  std::string tmpl = (fs::temp_directory_path() / "arkwell-kill-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return 2;
+  const std::string dir = tmpl;
+  imgtest::writeBytes(dir + "/a.dff", imgtest::pattern(6000, 200));
+  imgtest::writeBytes(dir + "/b.col", imgtest::pattern(2500, 201));
+  IMGSetReportHook(&countReport, nullptr);
+
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  std::mt19937_64 rng(seed);
+  bool ok = true;
+  for (const Operation* op : chosen) ok = loop(dir, *op, kills, rng) && ok;
+  if (ok) fs::remove_all(dir);
+  else std::printf("archives that failed are kept in %s\n", dir.c_str());
+  return ok ? 0 : 1;
+}
