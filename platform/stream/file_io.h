@@ -43,7 +43,9 @@ enum class ProtectedTarget { Replace, Refuse };
 // its old contents are first copied to the user's private folder
 // ($XDG_STATE_HOME/Corvane Software/saves), room is reserved, and the copy is
 // removed after success or put back on failure; a copy that cannot be put
-// back stays, and the error says where it is. A target of another owner that
+// back stays, and the error says where it is. Where no copy can be made the
+// save is refused ("Cannot create file" naming that folder) before anything
+// changed. A target of another owner that
 // the user may not write is replaced, keeping its group where allowed.
 //
 // With ProtectedTarget::Refuse, a target whose permission bits do not let the
