@@ -8,17 +8,20 @@
 
 #include "demo_file.h"
 #include "platform/codepage/codepage.h"
-#include "platform/texts/texts.h"
+#include "platform/stream/file_io.h"
+#include "platform/stream/memory_stream.h"
 #include "textedit/gxt/gxt_model.h"
 
 namespace {
 
 int dump(const std::string& path) {
+  // A file that cannot be read at all ends the dump with its error.
+  stream::MemoryStream s(stream::readFile(path, gxt::kMaxFileSize));
   gxt::TGXTFile file;
   int rc = 0;
   try {
-    file.LoadFromFile(path);
-  } catch (const texts::Error& e) {
+    file.LoadFromStream(s);
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s (showing the tables read before the error)\n", path.c_str(), e.what());
     rc = 1;
   }
@@ -40,18 +43,21 @@ int dump(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--write-demo") {
-    try {
+  // Every error ends the tool with its message and status 1, none aborts it.
+  try {
+    if (argc == 3 && std::string(argv[1]) == "--write-demo") {
       writeDemoFiles(argv[2]);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      return 1;
+      return 0;
     }
-    return 0;
+    if (argc != 2) {
+      std::fprintf(stderr, "usage: gxtdump FILE.gxt | gxtdump --write-demo FILE.gxt\n");
+      return 2;
+    }
+    return dump(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "gxtdump: unexpected error\n");
   }
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gxtdump FILE.gxt | gxtdump --write-demo FILE.gxt\n");
-    return 2;
-  }
-  return dump(argv[1]);
+  return 1;
 }

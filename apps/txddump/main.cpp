@@ -43,7 +43,7 @@ int dump(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   txd::TxdFrame frame;
   try {
-    bytes = stream::readFile(path);
+    bytes = stream::readFile(path, txd::kMaxDictionaryFileSize);
     frame = txd::readtxdframe(bytes);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
@@ -88,18 +88,21 @@ int dump(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--write-demo") {
-    try {
+  // Every error ends the tool with its message and status 1, none aborts it.
+  try {
+    if (argc == 3 && std::string(argv[1]) == "--write-demo") {
       writeDemoDictionary(argv[2]);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
-      return 1;
+      return 0;
     }
-    return 0;
+    if (argc != 2) {
+      std::fprintf(stderr, "usage: txddump FILE.txd | txddump --write-demo FILE.txd\n");
+      return 2;
+    }
+    return dump(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "txddump: unexpected error\n");
   }
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: txddump FILE.txd | txddump --write-demo FILE.txd\n");
-    return 2;
-  }
-  return dump(argv[1]);
+  return 1;
 }

@@ -39,9 +39,9 @@ std::string KeyFile::text() const {
   return out;
 }
 
-long KeyFile::find(std::string_view section, std::string_view key, long* sectionEnd) const {
+std::vector<std::size_t> KeyFile::find(std::string_view section, std::string_view key, long* sectionEnd) const {
   bool inSection = false;
-  long found = -1;
+  std::vector<std::size_t> found;
   *sectionEnd = -1;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (auto s = sectionOf(lines_[i])) {
@@ -53,25 +53,37 @@ long KeyFile::find(std::string_view section, std::string_view key, long* section
     std::string_view l = trim(lines_[i]);
     if (!l.empty() && l.front() != '#') *sectionEnd = static_cast<long>(i) + 1;
     std::size_t eq = l.find('=');
-    if (found < 0 && eq != std::string_view::npos && trim(l.substr(0, eq)) == key) found = static_cast<long>(i);
+    if (eq != std::string_view::npos && trim(l.substr(0, eq)) == key) found.push_back(i);
   }
   return found;
 }
 
+std::string_view KeyFile::valueAt(std::size_t index) const {
+  std::string_view l = lines_[index];
+  return trim(l.substr(l.find('=') + 1));
+}
+
 std::optional<std::string> KeyFile::get(std::string_view section, std::string_view key) const {
   long end = -1;
-  long at = find(section, key, &end);
-  if (at < 0) return std::nullopt;
-  std::string_view l = lines_[static_cast<std::size_t>(at)];
-  return std::string(trim(l.substr(l.find('=') + 1)));
+  const std::vector<std::size_t> at = find(section, key, &end);
+  if (at.empty()) return std::nullopt;
+  std::string value(valueAt(at.front()));
+  for (std::size_t k = 1; k < at.size(); ++k) {
+    std::string_view more = valueAt(at[k]);
+    if (more.empty()) continue;
+    if (!value.empty() && value.back() != ';') value.push_back(';');
+    value += more;
+  }
+  return value;
 }
 
 void KeyFile::set(std::string_view section, std::string_view key, std::string_view value) {
   std::string line = std::string(key) + "=" + std::string(value);
   long end = -1;
-  long at = find(section, key, &end);
-  if (at >= 0) {
-    lines_[static_cast<std::size_t>(at)] = line;
+  const std::vector<std::size_t> at = find(section, key, &end);
+  if (!at.empty()) {
+    lines_[at.front()] = line;
+    for (std::size_t k = at.size() - 1; k > 0; --k) lines_.erase(lines_.begin() + static_cast<long>(at[k]));
   } else if (end >= 0) {
     lines_.insert(lines_.begin() + end, line);
   } else {
@@ -83,8 +95,8 @@ void KeyFile::set(std::string_view section, std::string_view key, std::string_vi
 
 void KeyFile::remove(std::string_view section, std::string_view key) {
   long end = -1;
-  long at = find(section, key, &end);
-  if (at >= 0) lines_.erase(lines_.begin() + at);
+  const std::vector<std::size_t> at = find(section, key, &end);
+  for (auto i = at.rbegin(); i != at.rend(); ++i) lines_.erase(lines_.begin() + static_cast<long>(*i));
 }
 
 std::vector<std::string> splitList(std::string_view value) {

@@ -1,6 +1,8 @@
 #include "platform/stream/file_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,15 +10,20 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "platform/stream/file_descriptor.h"
 #include "platform/stream/file_system.h"
 #include "platform/texts/texts.h"
+#include "platform/xdg/base_dirs.h"
 
 namespace stream {
 namespace {
 
 std::string reason(int err) { return std::strerror(err); }
+
+// Raises the file text `id` for `path` with the system's reason for `err`.
+[[noreturn]] void raiseFor(int id, const std::string& path, int err) { texts::raise(id, {path, reason(err)}); }
 
 bool inGroup(gid_t group) {
   if (::getegid() == group) return true;
@@ -38,148 +45,290 @@ bool bitsLetUserWrite(const struct stat& st) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
+// False with errno set when a write fails.
 bool writeAll(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
   const std::uint8_t* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = fs.write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
   return true;
 }
 
-bool readAll(int fd, std::vector<std::uint8_t>& out) {
+// 0, or the errno of the failed read; EFBIG once more than `maxSize` bytes
+// came (a file that grew while it was read).
+int readAll(int fd, std::vector<std::uint8_t>& out, std::uint64_t maxSize) {
   std::uint8_t buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (out.size() + static_cast<std::uint64_t>(n) > maxSize) return EFBIG;
     out.insert(out.end(), buf, buf + n);
   }
 }
+
+// The file a path names once its symbolic links are followed, also when the
+// last one dangles (its target is then the file to make). A relative link
+// counts from the link's own folder.
+std::string followLinks(const std::string& requested) {
+  std::filesystem::path path(requested);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path.string();
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return path.string();
+    path = path.parent_path() / std::string(target, static_cast<std::size_t>(n));
+  }
+  raiseFor(texts::FileCreateError, requested, ELOOP);
+}
+
+// A file name of `name` with `before` and `after` around it and six
+// characters to fill in ("XXXXXX"), within the longest name a folder takes:
+// `name` is cut as far as needed, at a character boundary.
+std::string namePattern(std::string_view before, std::string_view name, std::string_view after) {
+  const std::size_t room = NAME_MAX - before.size() - after.size() - 6;
+  std::size_t cut = std::min(name.size(), room);
+  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(before) + std::string(name.substr(0, cut)) + std::string(after) + "XXXXXX";
+}
+
+// `pattern` with its six trailing X filled with random letters and digits.
+std::string fillPattern(std::string pattern) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = kChars[pick(random)];
+  return pattern;
+}
+
+// A file being made in a folder. Where the file system allows, it has no name
+// until linked in (O_TMPFILE), so a process killed before then leaves
+// nothing; elsewhere it is made under a name of the pattern, removed when it
+// is given up.
+class NewFile {
+ public:
+  NewFile(std::filesystem::path folder, std::string pattern)
+      : folder_(std::move(folder)), pattern_(std::move(pattern)) {}
+  ~NewFile() {
+    fd_.reset();
+    if (!path_.empty() && !kept_) ::unlink(path_.c_str());
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // False with errno set when the folder takes no new file.
+  bool create(FileSystem& fs, mode_t mode) {
+    fd_.reset(fs.openUnnamed(folder_.c_str(), mode));
+    if (fd_) return true;
+    // Only a file system without unnamed files takes the named route; a
+    // folder that refuses new files refuses those too.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    path_ = (folder_ / pattern_).string();
+    fd_.reset(fs.makeTemporary(path_.data()));
+    if (!fd_) path_.clear();
+    return fd_.valid();
+  }
+
+  // Gives an unnamed file a free name of the pattern; false with errno set.
+  bool link(FileSystem& fs) {
+    for (int tries = 0; path_.empty() && tries < 100; ++tries) {
+      std::string candidate = (folder_ / fillPattern(pattern_)).string();
+      if (fs.linkUnnamed(fd_.get(), candidate.c_str()) == 0) {
+        path_ = std::move(candidate);
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    if (path_.empty()) errno = EEXIST;
+    return !path_.empty();
+  }
+
+  int fd() const { return fd_.get(); }
+  int close() { return fd_.close(); }
+  const std::string& path() const { return path_; }
+  // The named file stays when this ends (renamed away, or a copy to keep).
+  void keep() { kept_ = true; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string pattern_;
+  std::string path_;
+  FileDescriptor fd_;
+  bool kept_ = false;
+};
+
+// The old contents of a file about to be written in place, copied to the
+// user's private folder first, so that no kill or failure can lose them.
+// The copy is made with the system's own calls: the replaceable service
+// stands for the target's folder and disk, not for this one.
+class OldCopy {
+ public:
+  // Copies `size` bytes of `target`; raises "Cannot create file" naming the
+  // copy's folder when the copy cannot be made, before anything changed.
+  OldCopy(int target, off_t size, const std::string& name) : file_(oldCopyFolder(), namePattern("", name, ".old-")) {
+    static FileSystem plain;
+    const std::string folder = oldCopyFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) raiseFor(texts::FileCreateError, folder, errno);
+    if (!file_.create(plain, 0600)) raiseFor(texts::FileCreateError, folder, errno);
+    off_t offset = 0;
+    while (offset < size) {
+      const ssize_t n = ::sendfile(file_.fd(), target, &offset, static_cast<std::size_t>(size - offset));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) raiseFor(texts::FileCreateError, folder, n < 0 ? errno : EIO);
+    }
+    if (::fsync(file_.fd()) != 0 || !file_.link(plain)) raiseFor(texts::FileCreateError, folder, errno);
+    size_ = size;
+  }
+
+  // Writes the copy back over `target`; false with errno set.
+  bool putBack(FileSystem& fs, int target) {
+    if (::lseek(file_.fd(), 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) return false;
+    std::vector<std::uint8_t> buf(std::min<std::size_t>(static_cast<std::size_t>(size_), 1 << 20));
+    for (off_t done = 0; done < size_;) {
+      const ssize_t n = ::read(file_.fd(), buf.data(), buf.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = EIO;
+        return false;
+      }
+      if (!writeAll(fs, target, std::span(buf.data(), static_cast<std::size_t>(n)))) return false;
+      done += n;
+    }
+    return ::ftruncate(target, size_) == 0 && fs.sync(target) == 0;
+  }
+
+  // Leaves the copy where it is, for the user to take it from there.
+  const std::string& keep() {
+    file_.keep();
+    return file_.path();
+  }
+
+ private:
+  NewFile file_;
+  off_t size_ = 0;
+};
 
 bool rewrite(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
   return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fs, fd, bytes) &&
          ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fs.sync(fd) == 0;
 }
 
+// A write failure of `requested` after its old contents were kept in `copy`.
+[[noreturn]] void raiseKept(const std::string& requested, int err, OldCopy& copy) {
+  const std::string kept = texts::format(texts::text(texts::OldContentsKept), {copy.keep()});
+  texts::raise(texts::FileWriteError, {requested, reason(err) + ". " + kept});
+}
+
 // Writes the target's own inode, which keeps its owner, group, mode and
 // links. False (with errno set) when the target cannot be opened for
-// writing; a failure after that is raised, with the old contents written
-// back where they could be read first.
-bool writeInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
-  FileSystem& fs = fileSystem();
-  std::vector<std::uint8_t> old;
-  bool haveOld = false;
-  FileDescriptor fd(fs.open(path.c_str(), O_RDWR));
-  if (fd) {
-    haveOld = readAll(fd.get(), old);
-  } else {
-    if (errno != EACCES) return false;
-    fd.reset(fs.open(path.c_str(), O_WRONLY));
-    if (!fd) return false;
-  }
+// reading and writing; a failure after that is raised, with the old contents
+// put back from their copy, or the copy kept and named where that fails.
+bool writeInPlace(FileSystem& fs, const std::string& path, const std::string& requested,
+                  std::span<const std::uint8_t> bytes) {
+  FileDescriptor fd(fs.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY));
+  if (!fd) return false;
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) texts::raise(texts::StreamWriteError);
+  if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileWriteError, requested, errno);
+  if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
+  OldCopy copy(fd.get(), st.st_size, std::filesystem::path(path).filename().string());
   // Reserving the room first (without growing the file yet) makes a full
   // disk fail before any byte changes.
   if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(st.st_size) &&
       ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS)
-    texts::raise(texts::StreamWriteError);
+    raiseFor(texts::FileWriteError, requested, errno);
   if (!rewrite(fs, fd.get(), bytes)) {
-    if (haveOld) rewrite(fs, fd.get(), old);
-    texts::raise(texts::StreamWriteError);
+    const int err = errno;
+    if (!copy.putBack(fs, fd.get())) raiseKept(requested, err, copy);
+    raiseFor(texts::FileWriteError, requested, err);
   }
-  if (fd.close() != 0) texts::raise(texts::StreamWriteError);
+  if (fd.close() != 0) raiseKept(requested, errno, copy);
   return true;
 }
 
-// The temporary file beside the target, removed while `made` says it exists
-// under its own name.
-struct TemporaryFile {
-  std::string path;
-  FileDescriptor fd;
-  bool made = false;
-  ~TemporaryFile() {
-    fd.reset();
-    if (made) ::unlink(path.c_str());
-  }
-};
-
 }  // namespace
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  FileDescriptor fd(fileSystem().open(path.c_str(), O_RDONLY));
-  if (!fd) texts::raise(texts::FileOpenError, {path, reason(errno)});
+std::string oldCopyFolder() { return xdg::stateHome() + "/Corvane Software/saves"; }
+
+std::vector<std::uint8_t> readFile(const std::string& path, std::uint64_t maxSize) {
+  // Without waiting: a named pipe is refused below instead of waited on.
+  FileDescriptor fd(fileSystem().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
+  if (!fd) raiseFor(texts::FileOpenError, path, errno);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    texts::raise(texts::FileOpenError, {path, reason(err)});
-  }
+  if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileOpenError, path, errno);
+  if (S_ISDIR(st.st_mode)) raiseFor(texts::FileOpenError, path, EISDIR);
+  if (!S_ISREG(st.st_mode)) texts::raise(texts::FileOpenError, {path, texts::text(texts::NotRegularFile)});
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) raiseFor(texts::FileOpenError, path, EFBIG);
   std::vector<std::uint8_t> out;
   out.reserve(static_cast<std::size_t>(st.st_size));
-  if (!readAll(fd.get(), out)) texts::raise(texts::StreamReadError);
+  if (const int err = readAll(fd.get(), out, maxSize)) raiseFor(texts::FileReadError, path, err);
   return out;
 }
 
 void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t> bytes,
                      ProtectedTarget protectedTarget) {
   namespace fs = std::filesystem;
-  // A symbolic link is followed, so the file it names is replaced and the
-  // link itself stays.
-  std::string path = requested;
-  std::error_code ec;
-  if (fs::is_symlink(requested, ec)) {
-    fs::path resolved = fs::weakly_canonical(requested, ec);
-    if (!ec) path = resolved.string();
-  }
-  fs::path target(path);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  // Through a symbolic link, also a dangling one: the file it names is
+  // replaced or made, and the link itself stays.
+  const std::string path = followLinks(requested);
+  const fs::path target(path);
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
   mode_t mode = 0666;
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists) {
-    if (S_ISDIR(st.st_mode)) texts::raise(texts::FileCreateError, {requested, reason(EISDIR)});
+    if (S_ISDIR(st.st_mode)) raiseFor(texts::FileCreateError, requested, EISDIR);
+    // A device or a named pipe is not a document: replacing it with a plain
+    // file, or writing into it, is never what a save means.
+    if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
     if (protectedTarget == ProtectedTarget::Refuse &&
         (!bitsLetUserWrite(st) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
-      texts::raise(texts::FileCreateError, {requested, reason(EACCES)});
+      raiseFor(texts::FileCreateError, requested, EACCES);
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode &= ~mask;
   }
-  const bool regular = exists && S_ISREG(st.st_mode);
 
   FileSystem& system = fileSystem();
-  TemporaryFile temp{(dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string(), {}};
-  temp.fd.reset(system.makeTemporary(temp.path.data()));
-  if (!temp.fd) {
+  NewFile file(dir, namePattern(".", target.filename().string(), ".tmp-"));
+  if (!file.create(system, 0600)) {
     const int err = errno;
-    if (regular && (err == EACCES || err == EPERM) && writeInPlace(path, bytes)) return;
-    texts::raise(texts::FileCreateError, {requested, reason(err)});
+    if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, path, requested, bytes)) return;
+    raiseFor(texts::FileCreateError, requested, err);
   }
-  temp.made = true;
-  if (exists && system.changeOwner(temp.fd.get(), st.st_uid, st.st_gid) != 0) {
+  if (exists && system.changeOwner(file.fd(), st.st_uid, st.st_gid) != 0) {
     // Only the superuser may give a file to another owner: a file the user
     // may write is then written in place, so it stays its owner's; else it
     // is replaced with at least its group kept.
-    if (regular && writeInPlace(path, bytes)) return;
-    system.changeOwner(temp.fd.get(), static_cast<uid_t>(-1), st.st_gid);
+    if (writeInPlace(system, path, requested, bytes)) return;
+    system.changeOwner(file.fd(), static_cast<uid_t>(-1), st.st_gid);
   }
   // The mode after the owner, whose change may clear the set-id bits.
-  if (!writeAll(system, temp.fd.get(), bytes) || ::fchmod(temp.fd.get(), mode) != 0 ||
-      system.sync(temp.fd.get()) != 0 || temp.fd.close() != 0)
-    texts::raise(texts::StreamWriteError);
-  if (system.rename(temp.path.c_str(), path.c_str()) != 0)
-    texts::raise(texts::FileCreateError, {requested, reason(errno)});
-  temp.made = false;
+  if (!writeAll(system, file.fd(), bytes) || ::fchmod(file.fd(), mode) != 0 || system.sync(file.fd()) != 0)
+    raiseFor(texts::FileWriteError, requested, errno);
+  // From the link to the rename is the only moment a kill leaves the new
+  // file under a name of its own: nothing else comes between them.
+  if (!file.link(system)) raiseFor(texts::FileCreateError, requested, errno);
+  if (system.rename(file.path().c_str(), path.c_str()) != 0) raiseFor(texts::FileCreateError, requested, errno);
+  file.keep();
+  // The data is on disk since the flush; closing cannot lose it any more.
+  file.close();
   // Make the rename itself durable.
   FileDescriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder) ::fsync(folder.get());

@@ -2,30 +2,50 @@
 // Whole-file reads and atomic whole-file writes.
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace stream {
 
-// The whole file. Raises "Cannot open file "%s". %s" with the system's reason.
-std::vector<std::uint8_t> readFile(const std::string& path);
+// The whole file. A reader passes the largest file its format can hold as
+// `maxSize`, so that a larger one is refused before anything is read.
+// Raises "Cannot open file "%s". %s" with the system's reason when the file
+// cannot be opened, is a directory, is not a regular file (a device, a named
+// pipe, a socket: "Not a regular file"; opening never waits on one) or is
+// larger than `maxSize` ("File too large"), and "Cannot read file "%s". %s"
+// when reading fails.
+std::vector<std::uint8_t> readFile(const std::string& path,
+                                   std::uint64_t maxSize = std::numeric_limits<std::uint64_t>::max());
 
 // What writeFileAtomic does with an existing target that the user may not
 // write: replace it (the folder allows that) or refuse it, as an export must
 // not overwrite a file the user protected.
 enum class ProtectedTarget { Replace, Refuse };
 
-// Replaces (or creates) the file with `bytes`: the data goes to a temporary
-// file beside the target, is flushed to disk and then renamed over the target,
-// so a failure at any point leaves the old file as it was. An existing file
-// keeps its owner, group and permission bits.
+// Replaces (or creates) the file with `bytes`: the data goes to a new file in
+// the target's folder, is flushed to disk and then renamed over the target,
+// so a failure at any point leaves the old file as it was. The new file has
+// no name until it is complete (O_TMPFILE) where the file system allows, so
+// a killed save leaves nothing behind; elsewhere it is a hidden file beside
+// the target, removed when the save fails. Any name that can be opened can be
+// saved. An existing file keeps its owner, group and permission bits.
+//
+// A symbolic link is written through: the file it names is replaced (or
+// made, when the link dangles) and the link stays. A target that is a
+// directory, a device, a named pipe or a socket is refused with "Cannot
+// create file" and stays as it was.
 //
 // Where the folder takes no new file but the target itself is writable, or
 // where the replacement could not be given the target's owner (only the
 // superuser may give files away), the target is written in place instead:
-// room is reserved first and the old contents are written back should the
-// new ones fail, and any failure is raised. A target of another owner that
+// its old contents are first copied to the user's private folder
+// ($XDG_STATE_HOME/Corvane Software/saves), room is reserved, and the copy is
+// removed after success or put back on failure; a copy that cannot be put
+// back stays, and the error says where it is. Where no copy can be made the
+// save is refused ("Cannot create file" naming that folder) before anything
+// changed. A target of another owner that
 // the user may not write is replaced, keeping its group where allowed.
 //
 // With ProtectedTarget::Refuse, a target whose permission bits do not let the
@@ -33,8 +53,12 @@ enum class ProtectedTarget { Replace, Refuse };
 // with "Cannot create file" and "Permission denied" and stays as it was.
 //
 // Raises "Cannot create file "%s". %s" when the file cannot be made or
-// replaced and "Stream write error" when writing fails.
+// replaced and "Cannot write file "%s". %s" when writing fails, each with the
+// system's reason ("No space left on device").
 void writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
                      ProtectedTarget protectedTarget = ProtectedTarget::Replace);
+
+// The folder where a save in place keeps the old contents while it writes.
+std::string oldCopyFolder();
 
 }  // namespace stream

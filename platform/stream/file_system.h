@@ -15,8 +15,13 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual int open(const char* path, int flags);
-  // mkstemp: creates the file named by the template and returns it opened.
+  // open(folder, O_TMPFILE | O_RDWR): a file without a name in the folder,
+  // gone when closed unless linked in first.
+  virtual int openUnnamed(const char* folder, mode_t mode);
+  // mkostemp: creates the file named by the template and returns it opened.
   virtual int makeTemporary(char* pathTemplate);
+  // linkat: gives the unnamed file `fd` the name `path`.
+  virtual int linkUnnamed(int fd, const char* path);
   virtual ssize_t write(int fd, const void* data, std::size_t size);
   virtual int sync(int fd);
   virtual int changeOwner(int fd, uid_t owner, gid_t group);

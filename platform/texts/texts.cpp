@@ -26,6 +26,10 @@ std::string_view builtin(int id) {
     case RegistrySetFailed: return "Failed to set data for '%s'";
     case AncestorNotFound: return "Ancestor for '%s' not found";
     case FileCreateError: return "Cannot create file \"%s\". %s";
+    case FileWriteError: return "Cannot write file \"%s\". %s";
+    case FileReadError: return "Cannot read file \"%s\". %s";
+    case NotRegularFile: return "Not a regular file";
+    case OldContentsKept: return "Its old contents are kept in \"%s\".";
     default: return {};
   }
 }

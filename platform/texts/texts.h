@@ -13,8 +13,8 @@
 
 namespace texts {
 
-// Ids of the texts that library code (streams, lists, conversions, registry)
-// raises. They share the id space of the programs' string tables.
+// Ids of the texts that library code (streams, files, lists, conversions,
+// registry) raises. They share the id space of the programs' string tables.
 enum Id : int {
   StreamReadError = 65296,       // "Stream read error"
   StreamWriteError = 65297,      // "Stream write error"
@@ -26,6 +26,10 @@ enum Id : int {
   RegistrySetFailed = 65303,     // "Failed to set data for '%s'"
   AncestorNotFound = 65304,      // "Ancestor for '%s' not found"
   FileCreateError = 65305,       // "Cannot create file \"%s\". %s"
+  FileWriteError = 65306,        // "Cannot write file \"%s\". %s"
+  FileReadError = 65307,         // "Cannot read file \"%s\". %s"
+  NotRegularFile = 65308,        // "Not a regular file" (a reason for the file texts above)
+  OldContentsKept = 65309,       // "Its old contents are kept in \"%s\"."
 };
 
 // Returns a text from the installed provider, or nothing.

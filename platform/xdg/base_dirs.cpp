@@ -39,6 +39,7 @@ std::string homeFolder() {
 
 std::string dataHome() { return single("XDG_DATA_HOME", homeFolder() + "/.local/share"); }
 std::string configHome() { return single("XDG_CONFIG_HOME", homeFolder() + "/.config"); }
+std::string stateHome() { return single("XDG_STATE_HOME", homeFolder() + "/.local/state"); }
 std::vector<std::string> dataDirs() { return list("XDG_DATA_DIRS", "/usr/local/share:/usr/share"); }
 std::vector<std::string> configDirs() { return list("XDG_CONFIG_DIRS", "/etc/xdg"); }
 

@@ -14,7 +14,10 @@ namespace test_support {
 
 class FailingFileSystem : public stream::FileSystem {
  public:
-  enum class Call { Open, MakeTemporary, Write, Sync, ChangeOwner, Rename };
+  // MakeTemporary stands for a folder that takes no new file: it fails both
+  // the unnamed file and the named temporary one. OpenUnnamed fails only the
+  // unnamed file, as a file system without them does (EOPNOTSUPP).
+  enum class Call { Open, MakeTemporary, OpenUnnamed, Link, Write, Sync, ChangeOwner, Rename };
 
   // Fails `call` with `error`, `times` times (-1: always). An Open fails
   // only for paths ending in `pathEnd` (every path when it is empty).
@@ -33,6 +36,12 @@ class FailingFileSystem : public stream::FileSystem {
     std::string_view p(path);
     bool match = p.size() >= pathEnd_.size() && p.substr(p.size() - pathEnd_.size()) == pathEnd_;
     return match && fails(Call::Open) ? -1 : next().open(path, flags);
+  }
+  int openUnnamed(const char* folder, mode_t mode) override {
+    return fails(Call::MakeTemporary) || fails(Call::OpenUnnamed) ? -1 : next().openUnnamed(folder, mode);
+  }
+  int linkUnnamed(int fd, const char* path) override {
+    return fails(Call::Link) ? -1 : next().linkUnnamed(fd, path);
   }
   int makeTemporary(char* pathTemplate) override {
     return fails(Call::MakeTemporary) ? -1 : next().makeTemporary(pathTemplate);

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the library tests.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,16 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// Ends the test program with SIGALRM when a call outlasts `seconds`, so that
+// a wait (on a named pipe, say) fails the test instead of blocking the run.
+class TimeLimit {
+ public:
+  explicit TimeLimit(unsigned seconds) { ::alarm(seconds); }
+  ~TimeLimit() { ::alarm(0); }
+  TimeLimit(const TimeLimit&) = delete;
+  TimeLimit& operator=(const TimeLimit&) = delete;
 };
 
 }  // namespace test_helpers

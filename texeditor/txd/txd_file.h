@@ -40,6 +40,9 @@ namespace txd {
 // The most textures a dictionary holds in the editor.
 inline constexpr int kMaxTextures = 2048;
 inline constexpr std::size_t kEmptyDictionarySize = 40;
+// The largest dictionary file there can be: its header counts the bytes
+// after the first 12 in a 32-bit word.
+inline constexpr std::uint64_t kMaxDictionaryFileSize = 12 + 0xFFFFFFFFull;
 
 // The game targets in the order of the game choice, with their version words.
 struct GameTarget {

@@ -56,7 +56,7 @@ bool Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
   if (txd::lowerextension(path) != ".txd") return false;
   // Read and checked before anything changes: a file that cannot be opened
   // leaves the dictionary, its path and its flags as they were.
-  stream::MemoryStream file(stream::readFile(path));
+  stream::MemoryStream file(stream::readFile(path, txd::kMaxDictionaryFileSize));
   const txd::TxdFrame frame = txd::readtxdframe(file.data());
 
   txdopenedsinceimg_ = true;

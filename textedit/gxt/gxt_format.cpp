@@ -160,7 +160,7 @@ void TGXTFile::SaveToStream(stream::MemoryStream& s) {
 }
 
 void TGXTFile::LoadFromFile(const std::string& path) {
-  stream::MemoryStream s(stream::readFile(path));
+  stream::MemoryStream s(stream::readFile(path, kMaxFileSize));
   LoadFromStream(s);
 }
 

@@ -20,6 +20,9 @@ class MemoryStream;
 
 namespace gxt {
 
+// The largest GXT file there can be: its offsets are 32-bit words.
+inline constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFFu;
+
 class TGXTTable;
 class TGXTFile;
 
@@ -118,7 +121,8 @@ class TGXTFile {
   virtual void SaveToStream(stream::MemoryStream& s);
 
   // Reads the file at `path` (raises "Cannot open file ..." or the reader's
-  // errors), or writes it atomically: a failed save leaves the old file.
+  // errors; a file larger than kMaxFileSize is refused before it is read),
+  // or writes it atomically: a failed save leaves the old file.
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path);
 

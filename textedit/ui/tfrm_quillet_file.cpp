@@ -48,7 +48,7 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
   {
     widgets::TWaitCursor wait;
     const scope::ScopeExit update([this] { UpdateActionStates(); });
-    std::vector<std::uint8_t> bytes = stream::readFile(local(fileName));
+    std::vector<std::uint8_t> bytes = stream::readFile(local(fileName), gxt::kMaxFileSize);
     std::string namesFile = NamesFileFor(local(fileName));
     if (QFileInfo::exists(QFile::decodeName(namesFile.c_str())) && actEditRememberNames->isChecked()) {
       CreateNames(namesFile);

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -296,6 +298,28 @@ TEST_F(SwitchRun, CompressKeepsTheDataOfTexturesAlreadyCompressedAsTheirKind) {
   const Outcome r = run({"/compress", QString::fromStdString(in), "out.txd"});
   ASSERT_EQ(r.status, 0) << r.err;
   compressed_test::expectKeptOrCompressed(natives, readDictionary(path("out.txd")));
+}
+
+// A compressed copy written over a device (one of the test's own, where the
+// superuser may make one) or a named pipe: refused with the reason, and the
+// device or pipe stays what it was.
+TEST_F(SwitchRun, CompressOverADeviceOrANamedPipeIsRefused) {
+  write("in.txd", twoTextures(txd::kVersionSanAndreas));
+  std::vector<std::string> targets{path("pipe.txd")};
+  ASSERT_EQ(::mkfifo(targets[0].c_str(), 0600), 0);
+  const std::string device = path("full.txd");
+  if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0) targets.push_back(device);
+  for (const std::string& target : targets) {
+    struct stat before {}, after {};
+    ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+    const Outcome r = run({"/compress", "in.txd", QString::fromStdString(target)});
+    EXPECT_GT(r.status, 0) << target;
+    EXPECT_NE(r.err.find("tessary: Cannot create file \"" + target + "\". Not a regular file"), std::string::npos)
+        << r.err;
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << target;
+    EXPECT_EQ(after.st_ino, before.st_ino) << target;
+  }
 }
 
 TEST_F(SwitchRun, EveryFailureEndsNonZeroWithTheReasonAndWritesNothing) {

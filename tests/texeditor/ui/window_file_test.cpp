@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "platform/stream/memory_stream.h"
+#include "tests/support/test_helpers.h"
 #include "tests/texeditor/txd/real_dictionary_files.h"
 #include "tests/texeditor/ui/fixture.h"
 #include "texeditor/txd/texture_native.h"
@@ -173,6 +176,38 @@ TEST_F(FileTest, TooManyTexturesAreRefusedAndTheOpenDictionaryStays) {
   EXPECT_EQ(w_->txdpath(), keep);
   EXPECT_EQ(w_->windowTitle(), "Tessary: keep.txd");
   EXPECT_EQ(bytesOf(f), big);
+}
+
+// A named pipe or a link to a device is no dictionary: the open says so
+// at once (without waiting on the pipe) and keeps the open dictionary; a save
+// over one is refused and leaves it as it was; a save through a dangling link
+// makes the file the link names.
+TEST_F(FileTest, FilesThatAreNotDictionariesAreRefusedWithTheirName) {
+  std::string keep = write("keep.txd", gta3Single());
+  const std::string pipe = path("pipe.txd"), zero = path("zero.txd"), dangling = path("dangling.txd");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", zero);
+  fs::create_symlink("made.txd", dangling);
+  start({QString::fromStdString(keep)});
+  {
+    const test_helpers::TimeLimit limit(30);
+    for (const std::string& odd : {pipe, zero}) {
+      openThroughMenu(odd, {Button::Ok});
+      EXPECT_EQ(dialogs_.messageTexts().back(), "Cannot open file \"" + odd + "\". Not a regular file");
+      EXPECT_EQ(w_->txdpath(), keep);
+      EXPECT_EQ(list()->count(), 1);
+    }
+    dialogs_.answerSave(pipe);
+    dialogs_.answer(Button::Ok);
+    trigger("SaveTXDas1");
+  }
+  EXPECT_EQ(dialogs_.messageTexts().back(), "Cannot create file \"" + pipe + "\". Not a regular file");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  dialogs_.answerSave(dangling);
+  trigger("SaveTXDas1");
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(bytesOf(path("made.txd")), gta3Single());
+  EXPECT_TRUE(closeWindow());
 }
 
 // Every answer to the prompt on closing, and a Yes whose save fails.

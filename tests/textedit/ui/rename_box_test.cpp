@@ -69,7 +69,8 @@ TEST_F(RenameBoxTest, CloseCompletesWhenTheNamesFileCannotBeWritten) {
   dialogs_.answer(Button::Ok);
   action("actFileClose")->trigger();
   test_support::setAtomicWriteFailure(false);
-  EXPECT_EQ(dialogs_.messageTexts(), (V{en(TextId::SaveChangesPrompt), "Stream write error"}));
+  EXPECT_EQ(dialogs_.messageTexts(), (V{en(TextId::SaveChangesPrompt),
+                                        "Cannot write file \"" + path("n.ini") + "\". No space left on device"}));
   EXPECT_FALSE(exists("n.ini"));
   // Closed through and through: no rows, nothing to save or close.
   EXPECT_EQ(list("lstTables")->rowCount(), 0);

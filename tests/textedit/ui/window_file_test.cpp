@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "platform/stream/file_io.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/test_helpers.h"
 #include "tests/textedit/ui/fixture.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/value_box.h"
@@ -64,7 +66,7 @@ TEST_P(ClosePrompt, AnswerDecidesWhatHappens) {
   expectSavePrompt(dialogs_.shown()[0]);
   if (c.saveFails) {
     ASSERT_EQ(dialogs_.messageTexts().size(), 2u);
-    EXPECT_EQ(dialogs_.messageTexts()[1], "Stream write error");
+    EXPECT_EQ(dialogs_.messageTexts()[1], "Cannot write file \"" + p + "\". No space left on device");
     EXPECT_EQ(dialogs_.shown()[1].message.kind, dialogs::Kind::Error);
   } else {
     EXPECT_EQ(dialogs_.shown().size(), 1u);
@@ -134,7 +136,7 @@ TEST_F(WindowTest, WindowCloseCancelledStaysOpenThenSaveAllowsClosing) {
   EXPECT_TRUE(w.window->close());
   EXPECT_EQ(dialogs_.messageTexts(),
             (std::vector<std::string>{en(TextId::SaveChangesPrompt), en(TextId::SaveChangesPrompt),
-                                      "Stream write error"}));
+                                      "Cannot write file \"" + p + "\". No space left on device"}));
 }
 
 TEST_F(WindowTest, OpenOverChangedFileCancelledKeepsIt) {
@@ -151,6 +153,40 @@ TEST_F(WindowTest, OpenOverChangedFileCancelledKeepsIt) {
   EXPECT_TRUE(w.modified());
   EXPECT_EQ(w.offeredFileName(dialogs_), first);
   EXPECT_EQ(w.memText->toPlainText(), "Changed");
+}
+
+// A named pipe is no GXT file: opening one says so at once instead of
+// waiting for a writer, Save As over one is refused and leaves it a pipe,
+// and Save As through a dangling link makes the file the link names.
+TEST_F(WindowTest, FilesThatAreNotGxtFilesAreRefusedWithTheirName) {
+  const std::string pipe = path("pipe.gxt"), dangling = path("dangling.gxt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink("made.gxt", dangling);
+  std::string p = writeSample();
+  QuilletWindow& w = start(QString::fromStdString(p));
+  selectEntry("A_ONE");
+  editValue("Through the link");
+  dialogs_.answerSave(pipe);
+  dialogs_.answer(Button::Ok);
+  w.actFileSaveAs->trigger();
+  ASSERT_EQ(dialogs_.messageTexts().size(), 1u);
+  EXPECT_EQ(dialogs_.messageTexts()[0], "Cannot create file \"" + pipe + "\". Not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(w.modified());
+
+  saveAsAndRead("dangling.gxt");
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(valueOnDisk(path("made.gxt"), "ALPHA", "A_ONE"), "Through the link");
+  EXPECT_FALSE(w.modified());
+
+  {
+    const test_helpers::TimeLimit limit(30);
+    dialogs_.answerOpen(std::vector<std::string>{pipe});
+    dialogs_.answer(Button::Ok);
+    w.actFileOpen->trigger();
+  }
+  ASSERT_EQ(dialogs_.messageTexts().size(), 2u);
+  EXPECT_EQ(dialogs_.messageTexts()[1], "Cannot open file \"" + pipe + "\". Not a regular file");
 }
 
 // A file command run while the value box keeps the focus stores the value
@@ -296,7 +332,8 @@ TEST_F(WindowTest, FailedSaveKeepsOldFileAndChanges) {
   dialogs_.answer(Button::Ok);
   w.actFileSave->trigger();
   test_support::setAtomicWriteFailure(false);
-  EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{"Stream write error"});
+  EXPECT_EQ(dialogs_.messageTexts(),
+            std::vector<std::string>{"Cannot write file \"" + p + "\". No space left on device"});
   EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
   EXPECT_EQ(bytesOf(p), before);

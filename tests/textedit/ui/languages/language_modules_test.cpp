@@ -6,14 +6,20 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/locale/locale_table.h"
 #include "platform/resources/resource_module.h"
+#include "platform/stream/file_io.h"
+#include "platform/texts/texts.h"
+#include "tests/support/failing_file_system.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/text_table_check.h"
 #include "tests/textedit/ui/window_driver.h"
 #include "textedit/ui/language.h"
@@ -154,6 +160,28 @@ TEST_P(LanguageModules, AppliesToTheWindowsAndTheLanguageMenu) {
   }
   EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().message.text;
   EXPECT_TRUE(dialogs.problems().empty()) << dialogs.problems().front();
+}
+
+// The errors of the shared file layer in the module's language: each names
+// the file and gives the system's reason.
+TEST_P(LanguageModules, FileErrorsNameTheFileAndTheReason) {
+  resources::setCurrent(module_);
+  resources::installTextProvider();
+  auto text = [&](texts::Id id) { return module_->string(id).value_or("<missing>"); };
+  QTemporaryDir dir;
+  const std::string f = dir.filePath("a.gxt").toStdString(), pipe = dir.filePath("pipe.gxt").toStdString();
+  stream::writeFileAtomic(f, std::vector<std::uint8_t>{1});
+  {
+    test_support::FailingFileSystem full(test_support::FailingFileSystem::Call::Write, ENOSPC);
+    EXPECT_EQ(test_helpers::errorOf([&] { stream::writeFileAtomic(f, std::vector<std::uint8_t>{2}); }),
+              texts::format(text(texts::FileWriteError), {f, std::strerror(ENOSPC)}));
+  }
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const test_helpers::TimeLimit limit(30);
+  EXPECT_EQ(test_helpers::errorOf([&] { stream::readFile(pipe); }),
+            texts::format(text(texts::FileOpenError), {pipe, text(texts::NotRegularFile)}));
+  EXPECT_EQ(test_helpers::errorOf([&] { stream::writeFileAtomic(pipe, std::vector<std::uint8_t>{2}); }),
+            texts::format(text(texts::FileCreateError), {pipe, text(texts::NotRegularFile)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LanguageModules, ::testing::ValuesIn(kShipped),
