@@ -26,7 +26,7 @@
 namespace quillet {
 
 void TfrmQuillet::UpdateActionStates() {
-  const CommandStates c = CommandStatesFor({FGXTFile != nullptr, FNames != nullptr, FModified,
+  const CommandStates c = CommandStatesFor({FGXTFile != nullptr, FNames != nullptr, FModified || ValueBoxChanged(),
                                             lstTables->selectedCount(), lstEntries->selectedCount(),
                                             !dlgFindName->FindText().isEmpty(), !dlgFindValue->FindText().isEmpty()});
   memText->setEnabled(c.valueBox);
@@ -93,26 +93,30 @@ void TfrmQuillet::lstEntriesSelectItem() {
   if (!ShowsSelectedEntry(FGXTFile != nullptr, lstTables->selectedCount(), row != nullptr)) row = nullptr;
   if (row) {
     gxt::TGXTEntry* e = row->entry();
-    memText->setPlainText(codepage::toQString(e->Value()));
+    memText->SetValue(codepage::toQString(e->Value()));
     StatusPanel0->setText(QString::fromStdString(gxt::HashToText(e->Hash())));
   } else {
-    memText->setPlainText(ResText(TextId::NoSingleEntry));
+    memText->SetValue(ResText(TextId::NoSingleEntry));
     StatusPanel0->clear();
   }
-  // What the box shows now is the entry's value, not an edit.
-  memText->document()->setModified(false);
   UpdateActionStates();
 }
 
-void TfrmQuillet::memTextExit() {
+bool TfrmQuillet::ValueBoxChanged() const {
   TListItem* row = lstEntries->singleSelected();
-  if (!row) return;
-  // Only a text the user edited is stored: showing a value and taking it back
+  // Only a text the user edited counts: showing a value and taking it back
   // must give its bytes unchanged even where the box cannot hold them as they
   // are (line-break bytes).
-  if (!memText->document()->isModified()) return;
+  if (!FGXTFile || !row || !memText->document()->isModified()) return false;
+  return memText->LengthChanged() || codepage::fromQString(memText->Value()) != row->entry()->Value();
+}
+
+void TfrmQuillet::memTextExit() {
+  if (!ValueBoxChanged()) return;
+  TListItem* row = lstEntries->singleSelected();
   gxt::TGXTEntry* e = row->entry();
-  std::string text = codepage::fromQString(TypedText(*memText));
+  std::string text = codepage::fromQString(memText->Value());
+  memText->MarkStored();
   if (text == e->Value()) return;
   e->SetValue(text);
   row->setText(1, codepage::toQString(e->Value()));

@@ -1,9 +1,57 @@
 #include "textedit/ui/value_box.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace quillet {
+namespace {
+
+// Paragraphs of the box are cut after about this many characters (at a blank
+// near the end where there is one): few enough to lay out at once, many
+// enough that a long value needs few of them.
+constexpr qsizetype kParagraphLength = 2000;
+// A cut looks for a blank this far back from the paragraph's end.
+constexpr qsizetype kCutSearch = 200;
+
+// `text` with its line breaks as line separators, and paragraph separators
+// cut into it where it runs long.
+QString BoxForm(QStringView text) {
+  QString out;
+  out.reserve(text.size() + text.size() / (kParagraphLength - kCutSearch) + 1);
+  qsizetype paragraph = 0;  // characters since the last cut
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar c = text[i];
+    if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) c = QChar::LineSeparator;
+    out += c;
+    ++paragraph;
+    if (paragraph >= kParagraphLength - kCutSearch && c == QLatin1Char(' ') && i + 1 < text.size()) {
+      out += QChar::ParagraphSeparator;
+      paragraph = 0;
+    } else if (paragraph >= kParagraphLength && i + 1 < text.size()) {
+      out += QChar::ParagraphSeparator;
+      paragraph = 0;
+    }
+  }
+  return out;
+}
+
+// The box's text as a value: the paragraph cuts dropped, line separators as
+// "\n".
+QString ValueForm(QString text) {
+  qsizetype to = 0;
+  for (qsizetype from = 0; from < text.size(); ++from) {
+    QChar c = text[from];
+    if (c == QChar::ParagraphSeparator) continue;
+    text[to++] = c == QChar::LineSeparator ? QChar(QLatin1Char('\n')) : c;
+  }
+  text.truncate(to);
+  return text;
+}
+
+}  // namespace
 
 TValueBox::TValueBox(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
@@ -13,10 +61,24 @@ TValueBox::TValueBox(QWidget* parent) : QPlainTextEdit(parent) {
   setPalette(p);
 }
 
+void TValueBox::SetValue(const QString& value) {
+  setPlainText(BoxForm(value));
+  MarkStored();
+}
+
+void TValueBox::MarkStored() {
+  document()->setModified(false);
+  FShownCharacters = document()->characterCount();
+}
+
+QString TValueBox::Value() const { return ValueForm(document()->toRawText()); }
+
+bool TValueBox::LengthChanged() const { return document()->characterCount() != FShownCharacters; }
+
 void TValueBox::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     if (e->modifiers() & Qt::ControlModifier) {
-      insertPlainText("\n");
+      insertPlainText(QString(QChar::LineSeparator));
       e->accept();
     } else {
       e->ignore();
@@ -29,6 +91,18 @@ void TValueBox::keyPressEvent(QKeyEvent* e) {
 void TValueBox::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
   if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) emit exited();
+}
+
+void TValueBox::insertFromMimeData(const QMimeData* source) {
+  if (!source || !source->hasText()) return;
+  textCursor().insertText(BoxForm(source->text()));
+  ensureCursorVisible();
+}
+
+QMimeData* TValueBox::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(ValueForm(textCursor().selectedText()));
+  return data;
 }
 
 QString TypedText(const QPlainTextEdit& box) {

@@ -38,10 +38,20 @@ TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
   EXPECT_EQ(entryName(w, entryRow("INTRO")), introKey());  // a name of another hash is not applied
   EXPECT_TRUE(w.actSearchMatch->isEnabled());
   EXPECT_FALSE(w.modified());
-  // Nothing changed, yet the close writes the cleaned names file; the
-  // lower-case key keeps its form.
+  // Nothing named: the close leaves the names file as it was.
+  const std::string before = readText("american.ini");
   w.actFileClose->trigger();
-  EXPECT_EQ(readText("american.ini"), "[main]\r\n7642df2f=main\r\n" + introKey() + "=WRONG\r\n\r\n");
+  EXPECT_EQ(readText("american.ini"), before);
+
+  // A name the user gives writes the names file cleaned against the model:
+  // the lower-case key keeps its form.
+  QuilletWindow& again = open(gxt);
+  dialogs_.answerInput("SECOND");
+  again.actEntryAdd->trigger();
+  dialogs_.answer(dialogs::Button::No);  // the added entry is not saved, its name is
+  again.actFileClose->trigger();
+  EXPECT_EQ(readText("american.ini"), "[main]\r\n7642df2f=main\r\n" + introKey() + "=WRONG\r\n" +
+                                          gxt::HashToText(gxt::EntryHash("SECOND")) + "=SECOND\r\n\r\n");
 }
 
 TEST_F(CmdsTest, BadKeyFailsTheOpenWithTheConversionError) {

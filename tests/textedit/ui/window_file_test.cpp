@@ -173,8 +173,9 @@ TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
   QTest::keyClick(w.memText, Qt::Key_Return);
   EXPECT_EQ(w.memText->toPlainText(), "Saved edit more");
 
+  // Typing is a change at once, before the box loses the focus.
   QTest::keyClicks(w.memText, "!");
-  EXPECT_FALSE(w.modified());
+  EXPECT_TRUE(w.modified());
   w.lstEntries->setFocus();
   EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
