@@ -24,6 +24,17 @@
 #include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
+namespace {
+
+// The Value column shows the start of a value: more than a column can hold,
+// and not a long value whole, whose laying out would stall the list.
+constexpr std::size_t kListedValueLength = 1024;
+
+QString ListedValue(const std::string& value) {
+  return codepage::toQString(std::string_view(value).substr(0, kListedValueLength));
+}
+
+}  // namespace
 
 void TfrmQuillet::UpdateActionStates() {
   const CommandStates c = CommandStatesFor({FGXTFile != nullptr, FNames != nullptr, FModified || ValueBoxChanged(),
@@ -66,7 +77,7 @@ void TfrmQuillet::ShowEntries(TListItem* row) {
   rows.reserve(table->Count());
   for (std::int32_t i = 0; i < table->Count(); ++i) {
     gxt::TGXTEntry* e = table->Entries(i);
-    rows.push_back(new TListItem({codepage::toQString(e->Name()), codepage::toQString(e->Value())}, e));
+    rows.push_back(new TListItem({codepage::toQString(e->Name()), ListedValue(e->Value())}, e));
   }
   lstEntries->setRows(rows);
   if (lstEntries->rowCount() > 0) {
@@ -119,7 +130,7 @@ void TfrmQuillet::memTextExit() {
   memText->MarkStored();
   if (text == e->Value()) return;
   e->SetValue(text);
-  row->setText(1, codepage::toQString(e->Value()));
+  row->setText(1, ListedValue(e->Value()));
   FModified = true;
   UpdateActionStates();
 }
@@ -131,7 +142,8 @@ void TfrmQuillet::ListViewColumnClick(TListView* list, int column) {
   keys.reserve(static_cast<std::size_t>(list->rowCount()));
   for (int i = 0; i < list->rowCount(); ++i) {
     TListItem* r = list->row(i);
-    keys.emplace(r, codepage::fromQString(r->text(column)));
+    // The Value column sorts by the whole value, of which it shows the start.
+    keys.emplace(r, r->entry() && column == 1 ? r->entry()->Value() : codepage::fromQString(r->text(column)));
   }
   const bool descending = SortDescending(list->Tag);
   list->sortRows([&](TListItem* a, TListItem* b) {

@@ -18,23 +18,23 @@ constexpr qsizetype kCutSearch = 200;
 // `text` with its line breaks as line separators, and paragraph separators
 // cut into it where it runs long.
 QString BoxForm(QStringView text) {
-  QString out;
-  out.reserve(text.size() + text.size() / (kParagraphLength - kCutSearch) + 1);
+  QString out(text.size() + text.size() / (kParagraphLength - kCutSearch) + 1, Qt::Uninitialized);
+  QChar* to = out.data();
   qsizetype paragraph = 0;  // characters since the last cut
   for (qsizetype i = 0; i < text.size(); ++i) {
     QChar c = text[i];
     if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) c = QChar::LineSeparator;
-    out += c;
+    *to++ = c;
     ++paragraph;
-    if (paragraph >= kParagraphLength - kCutSearch && c == QLatin1Char(' ') && i + 1 < text.size()) {
-      out += QChar::ParagraphSeparator;
-      paragraph = 0;
-    } else if (paragraph >= kParagraphLength && i + 1 < text.size()) {
-      out += QChar::ParagraphSeparator;
+    const bool last = i + 1 == text.size();
+    if (!last && (paragraph >= kParagraphLength ||
+                  (paragraph >= kParagraphLength - kCutSearch && c == QLatin1Char(' ')))) {
+      *to++ = QChar::ParagraphSeparator;
       paragraph = 0;
     }
   }
+  out.truncate(to - out.constData());
   return out;
 }
 
@@ -55,6 +55,9 @@ QString ValueForm(QString text) {
 
 TValueBox::TValueBox(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (!FShowing) emit edited();
+  });
   QPalette p = palette();
   p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
   p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
@@ -62,7 +65,9 @@ TValueBox::TValueBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void TValueBox::SetValue(const QString& value) {
+  FShowing = true;
   setPlainText(BoxForm(value));
+  FShowing = false;
   MarkStored();
 }
 

@@ -33,6 +33,9 @@ class TValueBox : public QPlainTextEdit {
   // The focus went to another control. Opening a menu or another window
   // (a dialog, another program) does not count: the box keeps its focus there.
   void exited();
+  // The text changed other than by SetValue: the user typed, pasted, cut or
+  // undid something.
+  void edited();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -44,6 +47,7 @@ class TValueBox : public QPlainTextEdit {
 
  private:
   int FShownCharacters = 0;
+  bool FShowing = false;  // inside SetValue
 };
 
 // The text of a plain-text box as it stands, line breaks as "\n". Unlike
