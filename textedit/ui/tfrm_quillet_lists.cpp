@@ -104,7 +104,7 @@ void TfrmQuillet::lstEntriesSelectItem() {
   if (!ShowsSelectedEntry(FGXTFile != nullptr, lstTables->selectedCount(), row != nullptr)) row = nullptr;
   if (row) {
     gxt::TGXTEntry* e = row->entry();
-    memText->SetValue(codepage::toQString(e->Value()));
+    memText->SetValue(std::string_view(e->Value()));
     StatusPanel0->setText(QString::fromStdString(gxt::HashToText(e->Hash())));
   } else {
     memText->SetValue(ResText(TextId::NoSingleEntry));

@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/codepage/codepage.h"
+
 namespace quillet {
 namespace {
 
@@ -15,19 +17,20 @@ constexpr qsizetype kParagraphLength = 2000;
 // A cut looks for a blank this far back from the paragraph's end.
 constexpr qsizetype kCutSearch = 200;
 
-// `text` with its line breaks as line separators, and paragraph separators
-// cut into it where it runs long.
-QString BoxForm(QStringView text) {
-  QString out(text.size() + text.size() / (kParagraphLength - kCutSearch) + 1, Qt::Uninitialized);
+// The text of `size` characters that `at` gives, with its line breaks as line
+// separators and paragraph separators cut into it where it runs long.
+template <class CharAt>
+QString BoxForm(qsizetype size, CharAt at) {
+  QString out(size + size / (kParagraphLength - kCutSearch) + 1, Qt::Uninitialized);
   QChar* to = out.data();
   qsizetype paragraph = 0;  // characters since the last cut
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    QChar c = text[i];
-    if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+  for (qsizetype i = 0; i < size; ++i) {
+    QChar c = at(i);
+    if (c == QLatin1Char('\r') && i + 1 < size && at(i + 1) == QLatin1Char('\n')) ++i;
     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) c = QChar::LineSeparator;
     *to++ = c;
     ++paragraph;
-    const bool last = i + 1 == text.size();
+    const bool last = i + 1 == size;
     if (!last && (paragraph >= kParagraphLength ||
                   (paragraph >= kParagraphLength - kCutSearch && c == QLatin1Char(' ')))) {
       *to++ = QChar::ParagraphSeparator;
@@ -36,6 +39,10 @@ QString BoxForm(QStringView text) {
   }
   out.truncate(to - out.constData());
   return out;
+}
+
+QString BoxForm(QStringView text) {
+  return BoxForm(text.size(), [text](qsizetype i) { return text[i]; });
 }
 
 // The box's text as a value: the paragraph cuts dropped, line separators as
@@ -64,9 +71,19 @@ TValueBox::TValueBox(QWidget* parent) : QPlainTextEdit(parent) {
   setPalette(p);
 }
 
-void TValueBox::SetValue(const QString& value) {
+void TValueBox::SetValue(const QString& value) { ShowBoxForm(BoxForm(value)); }
+
+void TValueBox::SetValue(std::string_view codePageBytes) {
+  // Converted and cut in one pass: a value may be many megabytes.
+  ShowBoxForm(BoxForm(static_cast<qsizetype>(codePageBytes.size()), [codePageBytes](qsizetype i) {
+    // Every character of the code page is in the Basic Multilingual Plane.
+    return QChar(static_cast<char16_t>(codepage::toUnicode(static_cast<std::uint8_t>(codePageBytes[static_cast<std::size_t>(i)]))));
+  }));
+}
+
+void TValueBox::ShowBoxForm(const QString& text) {
   FShowing = true;
-  setPlainText(BoxForm(value));
+  setPlainText(text);
   FShowing = false;
   MarkStored();
 }

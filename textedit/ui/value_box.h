@@ -10,6 +10,7 @@
 // at once instead of being laid out whole.
 
 #include <QPlainTextEdit>
+#include <string_view>
 
 namespace quillet {
 
@@ -20,6 +21,8 @@ class TValueBox : public QPlainTextEdit {
 
   // Shows `value` ("\n", "\r" and "\r\n" as line breaks) as not edited.
   void SetValue(const QString& value);
+  // The same for a value in the code page's bytes.
+  void SetValue(std::string_view codePageBytes);
   // The text as it stands, line breaks as "\n", no-break spaces kept.
   QString Value() const;
   // The text as it stands has been stored as the entry's value: it counts as
@@ -46,6 +49,8 @@ class TValueBox : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  void ShowBoxForm(const QString& text);
+
   int FShownCharacters = 0;
   bool FShowing = false;  // inside SetValue
 };
