@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -73,8 +76,33 @@ class PathCheckingFileDialog final : public QFileDialog {
   bool pathMustExist_;
 };
 
+// The file list of a file dialog with its sizes and dates in the program's
+// locale (the default QLocale, which follows the program's language) instead
+// of the system's, which Qt's own file model uses.
+class ProgramLocaleFileModel : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (files && role == Qt::DisplayRole) {
+      const QModelIndex source = mapToSource(index);
+      switch (index.column()) {
+        case 1:
+          if (!files->isDir(source)) return QLocale().formattedDataSize(files->size(source));
+          break;
+        case 3:
+          return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+          break;
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 // Filters, the start folder and the preset name shared by open and save.
 void prepare(QFileDialog& d, const FileRequest& r) {
+  d.setProxyModel(new ProgramLocaleFileModel(&d));
   d.setOption(QFileDialog::HideNameFilterDetails);
   QStringList filters;
   for (const std::string& f : qtNameFilters(r.filter)) filters << q(f);

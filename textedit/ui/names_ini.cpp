@@ -11,6 +11,8 @@
 namespace quillet {
 namespace {
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // Section names and keys are compared after upper-casing with the code page.
 std::string fold(std::string_view s) { return codepage::toUpper(s); }
 
@@ -29,8 +31,8 @@ bool TNamesIni::SetText(std::string_view text) {
   FSections.clear();
   FSectionIndex.clear();
   // Editors that save UTF-8 put a byte-order mark in front of the first line.
-  constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  FByteOrderMark = text.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+  if (FByteOrderMark) text.remove_prefix(kUtf8Bom.size());
   bool namesFormat = true;
   TSection* current = nullptr;
   for (const std::string& raw : SplitLines(text)) {
@@ -79,7 +81,9 @@ void TNamesIni::UpdateFile() {
   if (FUnreadable) return;
   std::string text = GetText();
   if (FOnDisk == text) return;
-  stream::writeFileAtomic(FFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  std::string bytes = FByteOrderMark ? std::string(kUtf8Bom) + text : text;
+  stream::writeFileAtomic(FFileName, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                          stream::ProtectedTarget::Refuse);
   FOnDisk = std::move(text);
 }
 

@@ -30,7 +30,7 @@ class TNamesIni {
   const std::string& FileName() const { return FFileName; }
 
   // Replaces the whole content with the INI text `text`; a leading UTF-8
-  // byte-order mark is skipped.
+  // byte-order mark is skipped (and written again by UpdateFile).
   // Returns false when lines outside any section were dropped (text that is
   // not the names format).
   bool SetText(std::string_view text);
@@ -39,11 +39,15 @@ class TNamesIni {
   std::string GetText() const;
   // Writes GetText() to the file atomically, but only when it differs from
   // what the file holds (as read or last written), and never over a file
-  // that was not in the names format.
+  // that is not ours (Unreadable). A file the user write-protected is
+  // refused with "Cannot create file" and stays as it is.
   void UpdateFile();
-  // The file existed but held text that is not the names format (lines
-  // outside any section): it is left as it is.
+  // The file existed but is not ours: its text is not the names format
+  // (lines outside any section), or LeaveFileAlone said so. It is left as it
+  // is.
   bool Unreadable() const { return FUnreadable; }
+  // Marks the file as another program's, never to be rewritten.
+  void LeaveFileAlone() { FUnreadable = true; }
 
   std::vector<std::string> ReadSections() const;
   // The key names of a section as stored (empty when it is missing).
@@ -77,6 +81,8 @@ class TNamesIni {
   // GetText() of what the file holds, or none when there is no file yet.
   std::optional<std::string> FOnDisk;
   bool FUnreadable = false;
+  // The file began with a UTF-8 byte-order mark, which a rewrite keeps.
+  bool FByteOrderMark = false;
   std::list<TSection> FSections;
   std::unordered_map<std::string, std::list<TSection>::iterator> FSectionIndex;
 };

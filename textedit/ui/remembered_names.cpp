@@ -1,7 +1,9 @@
 #include "textedit/ui/remembered_names.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
@@ -9,8 +11,15 @@
 
 namespace quillet {
 
-void ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names) {
-  for (const std::string& section : names.ReadSections()) {
+bool ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names) {
+  const std::vector<std::string> sections = names.ReadSections();
+  const bool namesATable = std::any_of(sections.begin(), sections.end(),
+                                       [&](const std::string& s) { return file.IndexOfTable(s) >= 0; });
+  if (!sections.empty() && !namesATable) {
+    names.LeaveFileAlone();
+    return false;
+  }
+  for (const std::string& section : sections) {
     std::int32_t t = file.IndexOfTable(section);
     if (t < 0) {
       names.EraseSection(section);
@@ -35,6 +44,7 @@ void ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names) {
       if (gxt::EntryHash(value) == hash) it->second->SetName(value);
     }
   }
+  return true;
 }
 
 void StoreName(TNamesIni& names, std::string_view table, std::string_view entry, std::uint32_t hash) {

@@ -19,7 +19,11 @@ class TNamesIni;
 // key's hash, and only when the name hashes to that key, so applying names
 // never changes a hash. Raises "'%s' is not a valid integer value" for a key
 // that is not a 32-bit hexadecimal number.
-void ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names);
+// A names file with sections of which none names a table of the file belongs
+// to another program (another tool's settings beside the GXT file): it is
+// left alone (TNamesIni::LeaveFileAlone), nothing is applied or cleaned, and
+// false is returned; true otherwise.
+bool ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names);
 
 // The key of an entry hash in the names file: 8 upper-case hexadecimal digits.
 void StoreName(TNamesIni& names, std::string_view table, std::string_view entry, std::uint32_t hash);

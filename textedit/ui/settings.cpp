@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRect>
+#include <QScreen>
 #include <QString>
+#include <algorithm>
 
 #include "platform/registry/registry_ini.h"
 #include "platform/resources/form_reader.h"
@@ -24,6 +27,23 @@ void applyLayout(QWidget* window, const char* object, const char* property, int 
   resources::applyForm(window, d);
 }
 
+// A stored extent and position kept within the available area of the screen
+// they lie on (the primary screen when on none), and not below the window's
+// minimum: a stored size from another screen, or a damaged one, must not make
+// the window larger than the screen or put it out of reach.
+QRect fitOnScreen(const QWidget& window, QRect stored) {
+  const QScreen* screen = QGuiApplication::screenAt(stored.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return stored;
+  const QRect area = screen->availableGeometry();
+  const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+  const int width = std::max(std::min(stored.width(), area.width()), least.width());
+  const int height = std::max(std::min(stored.height(), area.height()), least.height());
+  const int left = std::max(std::min(stored.left(), area.left() + area.width() - width), area.left());
+  const int top = std::max(std::min(stored.top(), area.top() + area.height() - height), area.top());
+  return QRect(left, top, width, height);
+}
+
 int stateNumber(const QWidget* w) {
   if (w->isMinimized()) return 1;
   if (w->isMaximized() || w->isFullScreen()) return 2;
@@ -39,10 +59,20 @@ void TfrmQuillet::LoadSettings() {
   // hold a layout of their own.
   SetLanguage(ini.readInteger("", "Language", 0) & 0xFF);
   const std::string self = objectName().toStdString();
-  applyLayout(this, self.c_str(), "width", ini.readInteger(s, "Width", width()));
-  applyLayout(this, self.c_str(), "height", ini.readInteger(s, "Height", height()));
-  applyLayout(this, self.c_str(), "left", ini.readInteger(s, "Left", x()));
-  applyLayout(this, self.c_str(), "top", ini.readInteger(s, "Top", y()));
+  const int storedWidth = ini.readInteger(s, "Width", width());
+  const int storedHeight = ini.readInteger(s, "Height", height());
+  const int storedLeft = ini.readInteger(s, "Left", x());
+  const int storedTop = ini.readInteger(s, "Top", y());
+  // The window description's own geometry is used as it is; a stored one is
+  // kept on the screen.
+  const bool stored = ini.valueExists(s, "Width") || ini.valueExists(s, "Height") || ini.valueExists(s, "Left") ||
+                      ini.valueExists(s, "Top");
+  const QRect read(storedLeft, storedTop, storedWidth, storedHeight);
+  const QRect fitted = stored ? fitOnScreen(*this, read) : read;
+  applyLayout(this, self.c_str(), "width", fitted.width());
+  applyLayout(this, self.c_str(), "height", fitted.height());
+  applyLayout(this, self.c_str(), "left", fitted.left());
+  applyLayout(this, self.c_str(), "top", fitted.top());
   switch (ini.readInteger(s, "WindowState", stateNumber(this))) {
     case 1: setWindowState(Qt::WindowMinimized); break;
     case 2: setWindowState(Qt::WindowMaximized); break;

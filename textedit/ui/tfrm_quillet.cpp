@@ -327,6 +327,8 @@ void TfrmQuillet::ConnectEvents() {
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateEditActions(); });
   connect(memText, &QPlainTextEdit::selectionChanged, this, [this] { UpdateEditActions(); });
   connect(memText, &QPlainTextEdit::textChanged, this, [this] { UpdateEditActions(); });
+  // Save is enabled as soon as the box differs from its entry.
+  connect(memText, &TValueBox::edited, this, [this] { UpdateActionStates(); });
   connect(memText, &QPlainTextEdit::undoAvailable, this, [this] { UpdateEditActions(); });
   for (TListView* list : {lstTables, lstEntries}) {
     connect(list, &TListView::editorChanged, this, [this] { UpdateEditActions(); });

@@ -65,6 +65,9 @@ class TfrmQuillet : public QMainWindow {
   QString FFileName;
   dialogs::Button FCloseAnswer = dialogs::Button::No;
   bool FDestroyed = false;
+  // The user named, renamed, matched or removed an entry name since the names
+  // object was made: only then is the names file written.
+  bool FNamesEdited = false;
 
   // --- Components (their objectNames are these names) ---
   QWidget* ControlBar;
@@ -168,6 +171,9 @@ class TfrmQuillet : public QMainWindow {
   void lstTablesSelectItem();
   void lstEntriesSelectItem();
   void memTextExit();
+  // The value box holds an edit that differs from the selected entry's value:
+  // a change, as a committed one is, for Save and every save path.
+  bool ValueBoxChanged() const;
   void ListViewColumnClick(TListView* list, int column);
   void lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option);
   // In-place edit done: `S` is the new caption, and the row's caption is
@@ -211,6 +217,11 @@ class TfrmQuillet : public QMainWindow {
   // FNames := the names object of `namesFile`; says once when that file is
   // not in the names format and will be left alone.
   void CreateNames(const std::string& namesFile);
+  // Says that the names file is another program's and is left as it is.
+  void SayNamesFileKept();
+  // Writes the names object to its file when the user changed a name in it
+  // and Remember Names is on.
+  void WriteNamesFile();
 
   // --- Commands defined beside the parts of the program they use (settings,
   // association, language, about) ---

@@ -83,14 +83,21 @@ void TfrmQuillet::actFileCloseExecute() {
                                                {dialogs::Button::Yes, dialogs::Button::No, dialogs::Button::Cancel}});
   }
   if (FCloseAnswer == dialogs::Button::Cancel) return;
+  bool namesTried = false;
   if (FCloseAnswer == dialogs::Button::Yes) {
     try {
       SaveFile();
-    } catch (...) {
+    } catch (const std::exception& e) {
       // The changes could not be saved: keep the file open and changed rather
       // than discard them, as if the prompt had been cancelled.
-      FCloseAnswer = dialogs::Button::Cancel;
-      throw;
+      if (FModified) {
+        FCloseAnswer = dialogs::Button::Cancel;
+        throw;
+      }
+      // The file is saved and only its names file failed: that is told once
+      // and the close goes on.
+      widgets::showException(e);
+      namesTried = true;
     }
   }
   widgets::TWaitCursor wait;
@@ -99,7 +106,6 @@ void TfrmQuillet::actFileCloseExecute() {
   dlgFindName->SetFindText(QString());
   dlgFindValue->SetFindText(QString());
   FFileName.clear();
-  std::unique_ptr<TNamesIni> names = std::move(FNames);
   lstEntries->setRows({});
   lstTables->setRows({});
   memText->clear();
@@ -107,9 +113,13 @@ void TfrmQuillet::actFileCloseExecute() {
   FGXTFile.reset();
   // The file is closed whatever happens to its names file: a names file that
   // cannot be written is reported, and the window is in the closed state.
-  if (names && actEditRememberNames->isChecked()) {
+  const scope::ScopeExit dropNames([this] {
+    FNames.reset();
+    FNamesEdited = false;
+  });
+  if (!namesTried) {
     try {
-      names->UpdateFile();
+      WriteNamesFile();
     } catch (const std::exception& e) {
       widgets::showException(e);
     }
@@ -133,8 +143,9 @@ void TfrmQuillet::SaveFile() {
   stream::MemoryStream s;
   FGXTFile->SaveToStream(s);
   stream::writeFileAtomic(path, s.data());
-  if (FNames && actEditRememberNames->isChecked()) FNames->UpdateFile();
+  // The file holds every change now, also when its names file fails below.
   FModified = false;
+  WriteNamesFile();
 }
 
 void TfrmQuillet::actFileSaveAsExecute() {

@@ -24,9 +24,20 @@
 #include "platform/widgets/wait_cursor.h"
 
 namespace quillet {
+namespace {
+
+// The Value column shows the start of a value: more than a column can hold,
+// and not a long value whole, whose laying out would stall the list.
+constexpr std::size_t kListedValueLength = 1024;
+
+QString ListedValue(const std::string& value) {
+  return codepage::toQString(std::string_view(value).substr(0, kListedValueLength));
+}
+
+}  // namespace
 
 void TfrmQuillet::UpdateActionStates() {
-  const CommandStates c = CommandStatesFor({FGXTFile != nullptr, FNames != nullptr, FModified,
+  const CommandStates c = CommandStatesFor({FGXTFile != nullptr, FNames != nullptr, FModified || ValueBoxChanged(),
                                             lstTables->selectedCount(), lstEntries->selectedCount(),
                                             !dlgFindName->FindText().isEmpty(), !dlgFindValue->FindText().isEmpty()});
   memText->setEnabled(c.valueBox);
@@ -66,7 +77,7 @@ void TfrmQuillet::ShowEntries(TListItem* row) {
   rows.reserve(table->Count());
   for (std::int32_t i = 0; i < table->Count(); ++i) {
     gxt::TGXTEntry* e = table->Entries(i);
-    rows.push_back(new TListItem({codepage::toQString(e->Name()), codepage::toQString(e->Value())}, e));
+    rows.push_back(new TListItem({codepage::toQString(e->Name()), ListedValue(e->Value())}, e));
   }
   lstEntries->setRows(rows);
   if (lstEntries->rowCount() > 0) {
@@ -93,29 +104,33 @@ void TfrmQuillet::lstEntriesSelectItem() {
   if (!ShowsSelectedEntry(FGXTFile != nullptr, lstTables->selectedCount(), row != nullptr)) row = nullptr;
   if (row) {
     gxt::TGXTEntry* e = row->entry();
-    memText->setPlainText(codepage::toQString(e->Value()));
+    memText->SetValue(std::string_view(e->Value()));
     StatusPanel0->setText(QString::fromStdString(gxt::HashToText(e->Hash())));
   } else {
-    memText->setPlainText(ResText(TextId::NoSingleEntry));
+    memText->SetValue(ResText(TextId::NoSingleEntry));
     StatusPanel0->clear();
   }
-  // What the box shows now is the entry's value, not an edit.
-  memText->document()->setModified(false);
   UpdateActionStates();
 }
 
-void TfrmQuillet::memTextExit() {
+bool TfrmQuillet::ValueBoxChanged() const {
   TListItem* row = lstEntries->singleSelected();
-  if (!row) return;
-  // Only a text the user edited is stored: showing a value and taking it back
+  // Only a text the user edited counts: showing a value and taking it back
   // must give its bytes unchanged even where the box cannot hold them as they
   // are (line-break bytes).
-  if (!memText->document()->isModified()) return;
+  if (!FGXTFile || !row || !memText->document()->isModified()) return false;
+  return memText->LengthChanged() || codepage::fromQString(memText->Value()) != row->entry()->Value();
+}
+
+void TfrmQuillet::memTextExit() {
+  if (!ValueBoxChanged()) return;
+  TListItem* row = lstEntries->singleSelected();
   gxt::TGXTEntry* e = row->entry();
-  std::string text = codepage::fromQString(TypedText(*memText));
+  std::string text = codepage::fromQString(memText->Value());
+  memText->MarkStored();
   if (text == e->Value()) return;
   e->SetValue(text);
-  row->setText(1, codepage::toQString(e->Value()));
+  row->setText(1, ListedValue(e->Value()));
   FModified = true;
   UpdateActionStates();
 }
@@ -127,7 +142,8 @@ void TfrmQuillet::ListViewColumnClick(TListView* list, int column) {
   keys.reserve(static_cast<std::size_t>(list->rowCount()));
   for (int i = 0; i < list->rowCount(); ++i) {
     TListItem* r = list->row(i);
-    keys.emplace(r, codepage::fromQString(r->text(column)));
+    // The Value column sorts by the whole value, of which it shows the start.
+    keys.emplace(r, r->entry() && column == 1 ? r->entry()->Value() : codepage::fromQString(r->text(column)));
   }
   const bool descending = SortDescending(list->Tag);
   list->sortRows([&](TListItem* a, TListItem* b) {

@@ -29,25 +29,40 @@ void TfrmQuillet::RememberName(const std::string& TableName, const std::string& 
     UpdateActionStates();  // String List Match is available from now on
   }
   StoreName(*FNames, TableName, EntryName, Hash);
+  FNamesEdited = true;
 }
 
 void TfrmQuillet::CreateNames(const std::string& namesFile) {
   FNames = std::make_unique<TNamesIni>(namesFile);
-  if (FNames->Unreadable()) {
-    dialogs::current().message({{},
-                                texts::format(ResText(TextId::NamesFileKept).toStdString(),
-                                              {QFile::decodeName(namesFile.c_str()).toStdString()}),
-                                dialogs::Kind::Warning,
-                                {dialogs::Button::Ok}});
-  }
+  FNamesEdited = false;
+  if (FNames->Unreadable()) SayNamesFileKept();
+}
+
+void TfrmQuillet::SayNamesFileKept() {
+  dialogs::current().message({{},
+                              texts::format(ResText(TextId::NamesFileKept).toStdString(),
+                                            {QFile::decodeName(FNames->FileName().c_str()).toStdString()}),
+                              dialogs::Kind::Warning,
+                              {dialogs::Button::Ok}});
 }
 
 void TfrmQuillet::ForgetName(const std::string& TableName, std::uint32_t Hash) {
-  if (FNames && actEditRememberNames->isChecked()) DropName(*FNames, TableName, Hash);
+  if (FNames && actEditRememberNames->isChecked()) {
+    DropName(*FNames, TableName, Hash);
+    FNamesEdited = true;
+  }
 }
 
 void TfrmQuillet::LoadRememberedNames() {
-  if (FGXTFile && FNames && actEditRememberNames->isChecked()) ApplyRememberedNames(*FGXTFile, *FNames);
+  if (FGXTFile && FNames && actEditRememberNames->isChecked() && !ApplyRememberedNames(*FGXTFile, *FNames)) {
+    SayNamesFileKept();
+  }
+}
+
+void TfrmQuillet::WriteNamesFile() {
+  // Cleaning the names file against the model is no reason of its own to
+  // rewrite it: only names the user gave, changed or dropped are.
+  if (FNames && FNamesEdited && actEditRememberNames->isChecked()) FNames->UpdateFile();
 }
 
 void TfrmQuillet::actSearchMatchExecute() {

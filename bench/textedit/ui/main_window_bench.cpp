@@ -1,6 +1,8 @@
 // The main window on a file of the size of the game's own: 45,000 entries in
 // 1,000 tables. Measures opening the file until its largest (first) table is
-// listed and drawn, and selecting a table of 2,000 entries.
+// listed and drawn, and selecting a table of 2,000 entries. And opening a file
+// whose one value is 5 MB long until the value box shows it, against one of
+// 5 KB.
 
 #include <QAction>
 #include <QApplication>
@@ -11,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/median_reporter.h"
 #include "tests/support/scripted_dialogs.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/tfrm_quillet.h"
+#include "textedit/ui/value_box.h"
 
 namespace {
 
@@ -107,6 +111,44 @@ void BM_SelectTableOf2000Entries(benchmark::State& state) {
 BENCHMARK(BM_SelectTableOf2000Entries)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A file of one table with one entry whose value is `length` bytes of words.
+std::string longValueFile(std::size_t length) {
+  static QTemporaryDir dir;
+  std::string value;
+  value.reserve(length);
+  static const char kWords[] = "Get in the car and drive home, ~r~CJ~w~. ";
+  while (value.size() < length) value.push_back(kWords[value.size() % (sizeof kWords - 1)]);
+  gxt::TGXTFile f;
+  f.AddTable("MAIN")->AddEntry("LONG", value);
+  std::string p = dir.filePath(QString("value%1.gxt").arg(length)).toStdString();
+  f.SaveToFile(p);
+  return p;
+}
+
+void BM_OpenAndShowValue(benchmark::State& state) {
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  const std::string file = longValueFile(length);
+  quillet::TfrmQuillet w;
+  w.resize(640, 480);
+  w.show();
+  QApplication::processEvents();
+  auto* open = part<QAction>(w, "actFileOpen");
+  auto* close = part<QAction>(w, "actFileClose");
+  auto* box = part<quillet::TValueBox>(w, "memText");
+  for (auto _ : state) {
+    benchDialogs().answerOpen(std::vector<std::string>{file});
+    open->trigger();
+    QApplication::processEvents();  // layout and drawing of the lists and the value box
+    state.PauseTiming();
+    if (static_cast<std::size_t>(box->Value().size()) != length) state.SkipWithError("value not shown");
+    close->trigger();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenAndShowValue)->Arg(5000)->Arg(5000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +156,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   dialogs::setCurrent(&benchDialogs());
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchtools::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios({{"BM_OpenAndShowValue/5000000", "BM_OpenAndShowValue/5000"}}, "/iterations:5/repeats:5");
   benchmark::Shutdown();
   dialogs::setCurrent(nullptr);
   return 0;

@@ -1,5 +1,17 @@
 #include <QAction>
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "platform/dialogs/qt_dialogs.h"
 
 #include "tests/textedit/ui/settings_fixture.h"
 #include "textedit/ui/list_view.h"
@@ -115,6 +127,58 @@ TEST_F(SettingsTest, DefaultAtStartUpIsTheModuleOfTheUsersLocale) {
   w.chooseLanguage(3);
   w.chooseLanguage(0);
   EXPECT_EQ(w.actFileOpen->text(), "&Open...");
+}
+
+// The open dialog in the program's language: its file list gives the dates in
+// the language's own form (French 16/12/2020, Russian 16.12.2020), not the
+// system's English "16 Dec 2020".
+TEST_F(SettingsTest, FileDialogDatesFollowTheProgramsLanguage) {
+  const QDateTime modified(QDate(2020, 12, 16), QTime(9, 30));
+  const QString file = QString::fromStdString(path("dated.gxt"));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TKEY");
+    f.flush();  // before the time is set, which a later write would change
+    ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+  }
+  struct Case {
+    int language;
+    const char* extension;
+    QLocale::Language locale;
+  } cases[] = {{2, "FRA", QLocale::French}, {3, "RUS", QLocale::Russian}};
+  auto& w = start();
+  dialogs::QtDialogs real;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    writeModule(c.extension, "[strings]\n65275 = GTA\n");
+    w.chooseLanguage(c.language);
+    ASSERT_EQ(quillet::CurrentLanguage, c.language);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      auto* list = d->findChild<QTreeView*>("treeView");
+      auto* files = d->findChild<QFileSystemModel*>();
+      ASSERT_TRUE(list && files);
+      // The list is filled by the dialog's own file-reading thread.
+      QModelIndex date;
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        auto* proxy = qobject_cast<QAbstractProxyModel*>(list->model());
+        const QModelIndex source = files->index(file, 3);
+        date = proxy ? proxy->mapFromSource(source) : source;
+        return files->lastModified(source).isValid();
+      }));
+      shown = date.data().toString();
+      d->reject();
+    });
+    dialogs::setCurrent(&real);
+    w.actFileOpen->trigger();
+    dialogs::setCurrent(&dialogs_);
+    EXPECT_EQ(shown.toStdString(), QLocale(c.locale).toString(modified, QLocale::ShortFormat).toStdString());
+    EXPECT_FALSE(shown.contains("Dec"));
+  }
+  w.chooseLanguage(0);
 }
 
 }  // namespace settings_test

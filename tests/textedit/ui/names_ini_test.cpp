@@ -137,6 +137,28 @@ TEST(RememberedNames, AppliedAndCleanedAgainstTheModel) {
   EXPECT_EQ(ini.ReadSection("MAIN"), (std::vector<std::string>{"7642DF2F"}));
 }
 
+// Sections of which none names a table: another program's INI, left alone
+// whole; one section naming a table makes the file ours, cleaned as usual.
+TEST(RememberedNames, IniWithoutASectionForATableIsAnotherProgramsAndLeftAlone) {
+  auto file = makeModel({{"MAIN", {"MAIN"}}});
+  const std::string settings = "[Settings]\nWidth=100\nHeight=200\n";
+  TNamesIni other("");
+  other.SetText(settings);
+  EXPECT_FALSE(quillet::ApplyRememberedNames(*file, other));
+  EXPECT_TRUE(other.Unreadable());
+  EXPECT_EQ(other.ReadSections(), std::vector<std::string>{"Settings"});
+
+  TNamesIni ours("");
+  ours.SetText(settings + "[MAIN]\n7642DF2F=MAIN\n");
+  EXPECT_TRUE(quillet::ApplyRememberedNames(*file, ours));
+  EXPECT_FALSE(ours.Unreadable());
+  EXPECT_EQ(ours.ReadSections(), std::vector<std::string>{"MAIN"});
+
+  TNamesIni empty("");
+  EXPECT_TRUE(quillet::ApplyRememberedNames(*file, empty));
+  EXPECT_FALSE(empty.Unreadable());
+}
+
 TEST(RememberedNames, BadKeyStopsWithTheConversionError) {
   for (const char* key : {"", "XYZ"}) {
     auto file = makeModel({{"MAIN", {"MAIN"}}});

@@ -6,8 +6,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <sys/stat.h>
 
 #include "platform/codepage/codepage_qt.h"
+#include "platform/texts/texts.h"
 #include "platform/widgets/file_dialog_component.h"
 #include "tests/textedit/ui/cmds_fixture.h"
 #include "textedit/gxt/gxt_model.h"
@@ -38,10 +40,96 @@ TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
   EXPECT_EQ(entryName(w, entryRow("INTRO")), introKey());  // a name of another hash is not applied
   EXPECT_TRUE(w.actSearchMatch->isEnabled());
   EXPECT_FALSE(w.modified());
-  // Nothing changed, yet the close writes the cleaned names file; the
-  // lower-case key keeps its form.
+  // Nothing named: the close leaves the names file as it was.
+  const std::string before = readText("american.ini");
   w.actFileClose->trigger();
-  EXPECT_EQ(readText("american.ini"), "[main]\r\n7642df2f=main\r\n" + introKey() + "=WRONG\r\n\r\n");
+  EXPECT_EQ(readText("american.ini"), before);
+
+  // A name the user gives writes the names file cleaned against the model:
+  // the lower-case key keeps its form.
+  QuilletWindow& again = open(gxt);
+  dialogs_.answerInput("SECOND");
+  again.actEntryAdd->trigger();
+  dialogs_.answer(dialogs::Button::No);  // the added entry is not saved, its name is
+  again.actFileClose->trigger();
+  EXPECT_EQ(readText("american.ini"), "[main]\r\n7642df2f=main\r\n" + introKey() + "=WRONG\r\n" +
+                                          gxt::HashToText(gxt::EntryHash("SECOND")) + "=SECOND\r\n\r\n");
+}
+
+// Another program's INI beside the file (sections, none of them a table of
+// the file) is left byte for byte: after a plain open and close, and after
+// names the user gave and saved. That it is left alone is said once.
+TEST_F(CmdsTest, AnotherProgramsIniBesideTheFileIsLeftAlone) {
+  const std::string settings = "[Settings]\r\nWidth=100\r\nHeight=200\r\n";
+  std::string gxt = writeFile("tool.gxt", {{"MAIN", {"MAIN"}, true}});
+  writeText("tool.ini", settings);
+  const std::string kept = "warning:" + texts::format(en(TextId::NamesFileKept), {path("tool.ini")});
+  dialogs_.answer(dialogs::Button::Ok);
+  QuilletWindow& w = open(gxt);
+  EXPECT_EQ(shownDialogs(), std::vector<std::string>{kept});
+  w.actFileClose->trigger();
+  EXPECT_EQ(readText("tool.ini"), settings);
+
+  dialogs_.clear();
+  dialogs_.answer(dialogs::Button::Ok);
+  QuilletWindow& again = open(gxt);
+  dialogs_.answerInput("INTRO");
+  again.actEntryAdd->trigger();
+  again.actFileSave->trigger();
+  again.actFileClose->trigger();
+  EXPECT_EQ(readText("tool.ini"), settings);
+  EXPECT_EQ(shownDialogs().size(), 2u);  // the warning and the name prompt
+}
+
+// A names file of ours that begins with a UTF-8 byte-order mark keeps it
+// when a new name rewrites it.
+TEST_F(CmdsTest, RewrittenNamesFileKeepsItsByteOrderMark) {
+  std::string gxt = writeFile("bom.gxt", {{"MAIN", {"MAIN"}, true}});
+  writeText("bom.ini", "\xEF\xBB\xBF[MAIN]\r\n7642DF2F=MAIN\r\n");
+  QuilletWindow& w = open(gxt);
+  dialogs_.answerInput("INTRO");
+  w.actEntryAdd->trigger();
+  w.actFileSave->trigger();
+  EXPECT_EQ(readText("bom.ini"), "\xEF\xBB\xBF[MAIN]\r\n7642DF2F=MAIN\r\n" + introKey() + "=INTRO\r\n\r\n");
+}
+
+// A names file the user write-protected (no write bit, which also stops the
+// superuser here) is refused with the message of every protected target and
+// stays as it was; the GXT file is saved by its own rule. A close answered
+// Yes saves the GXT, shows the refusal once and closes.
+TEST_F(CmdsTest, WriteProtectedNamesFileIsRefusedAndTheCloseGoesOn) {
+  const std::string names = "[MAIN]\r\n7642DF2F=MAIN\r\n";
+  const std::string refused =
+      "error:" + texts::format(texts::text(texts::FileCreateError), {path("locked.ini"), "Permission denied"});
+  auto mode = [&](const std::string& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path(file).c_str(), &st), 0);
+    return st.st_mode & 0777;
+  };
+  for (bool byClose : {false, true}) {
+    SCOPED_TRACE(byClose ? "close answered Yes" : "Save");
+    std::string gxt = writeFile("locked.gxt", {{"MAIN", {"MAIN"}, true}});
+    writeText("locked.ini", names);
+    ASSERT_EQ(::chmod(path("locked.ini").c_str(), 0444), 0);
+    dialogs_.clear();
+    QuilletWindow& w = open(gxt);
+    const std::string gxtBefore = readText("locked.gxt");
+    dialogs_.answerInput("INTRO");
+    w.actEntryAdd->trigger();
+    if (byClose) dialogs_.answer(dialogs::Button::Yes);
+    dialogs_.answer(dialogs::Button::Ok);
+    (byClose ? w.actFileClose : w.actFileSave)->trigger();
+    std::vector<std::string> expected{"input:" + en(TextId::InsertEntry) + "|" + en(TextId::EnterEntryName) + "|NEWENTRY"};
+    if (byClose) expected.push_back("confirm:" + en(TextId::SaveChangesPrompt));
+    expected.push_back(refused);
+    EXPECT_EQ(shownDialogs(), expected);
+    EXPECT_EQ(readText("locked.ini"), names);
+    EXPECT_EQ(mode("locked.ini"), 0444u);
+    EXPECT_NE(readText("locked.gxt"), gxtBefore);  // the GXT file holds the new entry
+    EXPECT_FALSE(w.modified());
+    EXPECT_EQ(w.fileOpen(), !byClose);
+    ::chmod(path("locked.ini").c_str(), 0644);
+  }
 }
 
 TEST_F(CmdsTest, BadKeyFailsTheOpenWithTheConversionError) {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QScreen>
 
 #include "tests/textedit/ui/settings_fixture.h"
 #include "textedit/ui/list_view.h"
@@ -69,6 +70,44 @@ TEST_F(SettingsTest, StoredLayoutIsAppliedAndAMaximisedExitKeepsTheNormalGeometr
 
   auto& again = start();
   EXPECT_TRUE(again.window->windowState() & Qt::WindowMaximized);
+}
+
+// A stored size or position that does not fit the screen (a damaged value, a
+// screen since removed) is kept within the screen's available area and not
+// below the window's minimum, and what is stored at exit fits too.
+TEST_F(SettingsTest, StoredGeometryIsKeptOnTheScreen) {
+  struct Case {
+    const char* what;
+    int left, top, width, height;
+  } cases[] = {
+      {"huge size", 301, 364, 0xFFFFFF, 0xFFFFFF},
+      {"far off the screen", 0x7FFFFFF, -0x7FFFFFF, 640, 480},
+      {"no size", 10, 10, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto layout = programKey(true);
+      layout.writeInteger("Left", c.left);
+      layout.writeInteger("Top", c.top);
+      layout.writeInteger("Width", c.width);
+      layout.writeInteger("Height", c.height);
+    }
+    auto& w = start();
+    w.window->show();
+    const QRect area = w.window->screen()->availableGeometry();
+    const QRect shown = w.window->geometry();
+    EXPECT_TRUE(area.contains(QRect(w.window->pos(), w.window->size()))) << "at " << shown.x() << "," << shown.y()
+                                                                         << " size " << shown.width() << "x"
+                                                                         << shown.height();
+    EXPECT_GE(shown.width(), w.window->minimumSizeHint().width());
+    EXPECT_GE(shown.height(), w.window->minimumSizeHint().height());
+    close();
+    auto layout = programKey(true);
+    EXPECT_LE(layout.readInteger("Width"), area.width());
+    EXPECT_LE(layout.readInteger("Height"), area.height());
+    EXPECT_TRUE(area.contains(QPoint(layout.readInteger("Left"), layout.readInteger("Top"))));
+  }
 }
 
 TEST_F(SettingsTest, RememberNamesOptionReadsNumbersAndText) {

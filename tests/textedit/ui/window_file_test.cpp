@@ -2,11 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "platform/codepage/codepage_qt.h"
 #include "platform/stream/file_io.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/test_helpers.h"
@@ -209,8 +214,9 @@ TEST_F(WindowTest, ValueIsStoredOnlyWhenTheBoxLosesFocus) {
   QTest::keyClick(w.memText, Qt::Key_Return);
   EXPECT_EQ(w.memText->toPlainText(), "Saved edit more");
 
+  // Typing is a change at once, before the box loses the focus.
   QTest::keyClicks(w.memText, "!");
-  EXPECT_FALSE(w.modified());
+  EXPECT_TRUE(w.modified());
   w.lstEntries->setFocus();
   EXPECT_TRUE(w.modified());
   EXPECT_TRUE(w.actFileSave->isEnabled());
@@ -357,6 +363,117 @@ TEST_F(WindowTest, SaveAsPresetsNameAndWritesNameAsTyped) {
   EXPECT_EQ(w.offeredFileName(dialogs_), target);
   EXPECT_EQ(valueOnDisk(target, "ALPHA", "A_ONE"), "Copy");
   EXPECT_EQ(valueOnDisk(p, "ALPHA", "A_ONE"), "First value");
+}
+
+// Typing into the value box of an unchanged file is a change at once: Save is
+// enabled in the tool bar and the menu while the box keeps the focus, and
+// every save path writes the typed value. Typing the value back as it was
+// is no change.
+TEST_F(WindowTest, TypedValueEnablesSaveAndEverySavePathWritesIt) {
+  enum class Path { CtrlS, ToolBarButton, MenuItem, SaveAs };
+  const struct {
+    const char* name;
+    Path path;
+  } cases[] = {{"Ctrl+S", Path::CtrlS},
+               {"tool bar button", Path::ToolBarButton},
+               {"File menu", Path::MenuItem},
+               {"Save As", Path::SaveAs}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string p = writeSample();
+    const std::vector<std::uint8_t> before = bytesOf(p);
+    QuilletWindow& w = start(QString::fromStdString(p));
+    selectEntry("A_ONE");
+    auto* button = qobject_cast<QToolButton*>(w.tbrStandard->widgetForAction(w.actFileSave));
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    w.memText->setFocus();
+    w.memText->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w.memText, "!");
+    ASSERT_TRUE(w.memText->hasFocus());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(w.mnuFile->actions().contains(w.actFileSave));
+    EXPECT_TRUE(w.actFileSave->isEnabled());
+    EXPECT_EQ(bytesOf(p), before);  // nothing is written before a save
+    std::string written = p;
+    switch (c.path) {
+      case Path::CtrlS: QTest::keyClick(w.memText, Qt::Key_S, Qt::ControlModifier); break;
+      case Path::ToolBarButton: button->click(); break;
+      case Path::MenuItem: w.actFileSave->trigger(); break;
+      case Path::SaveAs:
+        written = path("copy.gxt");
+        dialogs_.answerSave(written);
+        w.actFileSaveAs->trigger();
+        break;
+    }
+    EXPECT_NE(bytesOf(written), before);
+    EXPECT_EQ(valueOnDisk(written, "ALPHA", "A_ONE"), "First value!");
+    EXPECT_FALSE(w.modified());
+    EXPECT_FALSE(button->isEnabled());
+    TearDown();
+    SetUp();
+  }
+
+  // Typing a character and taking it back leaves the value as it was.
+  std::string p = writeSample();
+  QuilletWindow& w = start(QString::fromStdString(p));
+  selectEntry("A_ONE");
+  w.memText->setFocus();
+  w.memText->moveCursor(QTextCursor::End);
+  QTest::keyClicks(w.memText, "x");
+  EXPECT_TRUE(w.modified());
+  QTest::keyClick(w.memText, Qt::Key_Backspace);
+  EXPECT_FALSE(w.modified());
+  // Replacing a letter by another of the same length is a change.
+  QTest::keyClick(w.memText, Qt::Key_Backspace);
+  QTest::keyClicks(w.memText, "E");
+  EXPECT_TRUE(w.modified());
+}
+
+// A value of megabytes shows in the value box cut into paragraphs of its own
+// (laid out as they come into view), and the list shows only its start; the
+// cuts are no part of the value: an edit, a copy and a save give the value
+// with its line breaks as "\n" and nothing else added.
+TEST_F(WindowTest, LongValueShowsInPartsAndEditsWhole) {
+  std::string value;
+  for (int i = 0; value.size() < 1'000'000; ++i) value += i % 997 == 996 ? "line\nbreak " : "words of a long value ";
+  std::string p = writeGxt("long.gxt", {{"MAIN", {{"LONG", value}, {"SHORT", "a\r\nb"}}}});
+  QuilletWindow& w = start(QString::fromStdString(p));
+  // Compared whole, reported by length: a megabyte is no message.
+  auto same = [](const std::string& a, const std::string& b) {
+    return a == b ? ::testing::AssertionSuccess()
+                  : ::testing::AssertionFailure() << a.size() << " bytes against " << b.size();
+  };
+  selectEntry("LONG");
+  int longest = 0;
+  for (QTextBlock b = w.memText->document()->begin(); b.isValid(); b = b.next()) longest = std::max(longest, b.length());
+  EXPECT_LE(longest, 2001);  // no paragraph so long that laying it out stalls
+  EXPECT_TRUE(same(codepage::fromQString(w.memText->Value()), value));
+  EXPECT_LE(w.lstEntries->singleSelected()->text(1).size(), 1024);
+  EXPECT_FALSE(w.modified());
+
+  // Copying across the cuts gives the text as it is in the value.
+  w.memText->setFocus();
+  w.memText->selectAll();
+  w.actEditCopy->trigger();
+  EXPECT_TRUE(same(codepage::fromQString(QApplication::clipboard()->text()), value));
+
+  w.memText->moveCursor(QTextCursor::End);
+  QTest::keyClicks(w.memText, " end");
+  QTest::keyClick(w.memText, Qt::Key_Return, Qt::ControlModifier);  // a line break
+  // Pasted line breaks stay line breaks.
+  QApplication::clipboard()->setText("pasted\nlines");
+  w.actEditPaste->trigger();
+  EXPECT_TRUE(w.modified());
+  QTest::keyClick(w.memText, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(same(valueOnDisk(p, "MAIN", "LONG"), value + " end\npasted\nlines"));
+
+  // A value's CR LF shows as one line break and is kept while not edited.
+  selectEntry("SHORT");
+  EXPECT_EQ(w.memText->toPlainText(), "a\nb");
+  w.memText->setFocus();
+  w.lstEntries->setFocus();
+  EXPECT_FALSE(w.modified());
 }
 
 }  // namespace
