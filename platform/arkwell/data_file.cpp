@@ -33,7 +33,7 @@ void DataFile::open(const std::string& path) {
 
 std::uint64_t DataFile::size() const {
   struct stat st {};
-  if (::fstat(fd_.get(), &st) != 0) texts::raise(texts::StreamReadError);
+  if (::fstat(fd_.get(), &st) != 0) texts::raise(texts::FileReadError, {path_, std::strerror(errno)});
   return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -42,7 +42,10 @@ void DataFile::read(std::uint64_t pos, void* dst, std::size_t n) const {
   while (n > 0) {
     ssize_t got = ::pread(fd_.get(), p, n, static_cast<off_t>(pos));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) texts::raise(texts::StreamReadError);
+    // A failing read names the file and the system's reason; a file that
+    // ends early is a damaged archive.
+    if (got < 0) texts::raise(texts::FileReadError, {path_, std::strerror(errno)});
+    if (got == 0) texts::raise(texts::StreamReadError);
     p += got;
     pos += static_cast<std::uint64_t>(got);
     n -= static_cast<std::size_t>(got);
@@ -59,7 +62,7 @@ void DataFile::write(std::uint64_t pos, const void* src, std::size_t n) {
   while (n > 0) {
     ssize_t put = ::pwrite(fd_.get(), p, n, static_cast<off_t>(pos));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) texts::raise(texts::StreamWriteError);
+    if (put <= 0) texts::raise(texts::FileWriteError, {path_, std::strerror(put < 0 ? errno : EIO)});
     p += put;
     pos += static_cast<std::uint64_t>(put);
     n -= static_cast<std::size_t>(put);
@@ -78,7 +81,7 @@ void DataFile::writeZeros(std::uint64_t pos, std::size_t n) {
 
 void DataFile::flush() {
   requireWritable();
-  if (::fdatasync(fd_.get()) != 0) texts::raise(texts::StreamWriteError);
+  if (::fdatasync(fd_.get()) != 0) texts::raise(texts::FileWriteError, {path_, std::strerror(errno)});
 }
 
 bool DataFile::isSameFile(const std::string& path) const {

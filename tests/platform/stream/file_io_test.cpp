@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/test_helpers.h"
 
 namespace fs = std::filesystem;
@@ -417,28 +417,9 @@ TEST(FileIo, DanglingLinksAreWrittenThrough) {
   EXPECT_TRUE(fs::is_symlink(loop));
 }
 
-// A small file system of its own, mounted for the test where the superuser
-// may (a full disk as it really happens), and unmounted when done.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const fs::path& at, const char* size) : at_(at) {
-    fs::create_directories(at);
-    const std::string options = std::string("size=") + size;
-    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-};
-
 TEST(FileIo, AFullDiskIsReportedWithTheFileAndTheOldFileIsKept) {
   const fs::path d = freshDir("full_disk");
-  SmallFileSystem small(d / "mnt", "256k");
+  test_support::SmallFileSystem small(d / "mnt", "256k");
   if (!small.mounted()) GTEST_SKIP() << "no small file system to fill (needs the superuser); injected full disks are "
                                         "tested in FailedWriteLeavesOldFileAndNoTemporary";
   const std::string f = (d / "mnt" / "a.txd").string();

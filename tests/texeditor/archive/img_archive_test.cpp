@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/stream/file_io.h"
+#include "tests/support/small_file_system.h"
 #include "tests/texeditor/archive/img_builder.h"
 #include "texeditor/archive/img_library.h"
 
@@ -335,6 +336,19 @@ TEST_F(ImgArchiveTest, BrokenOrMissingFilesAreReportedAndOpenNothing) {
   lib.loadImg(path("a.dir"));
   EXPECT_EQ(lib.fileCount(), 1);
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ImgArchiveTest, AFullDiskIsReportedWithTheArchiveAndTheReason) {
+  test_support::SmallFileSystem small(path("mnt"), "64k");
+  if (!small.mounted()) GTEST_SKIP() << "no small file system to fill (needs the superuser)";
+  const std::vector<Item> items = sampleItems();
+  const std::string img = path("mnt/gta3.img");
+  imgtest::writeV2(img, items, 8);
+  lib.loadImg(path("mnt/gta3.dir"));
+  lib.addFile(file("big.dat", pattern(200 * 1024, 9)));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Cannot write file \"" + img + "\". No space left on device");
+  EXPECT_EQ(reopen(path("mnt/gta3.dir")), expected(items));
 }
 
 TEST_F(ImgArchiveTest, BadIndicesAndOwnFilesAreRefused) {
