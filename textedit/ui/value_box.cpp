@@ -1,5 +1,7 @@
 #include "textedit/ui/value_box.h"
 
+#include <array>
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -16,13 +18,17 @@ namespace {
 constexpr qsizetype kParagraphLength = 2000;
 // A cut looks for a blank this far back from the paragraph's end.
 constexpr qsizetype kCutSearch = 200;
+// A long value goes into the box in pieces of about this many characters.
+constexpr qsizetype kPieceLength = 1 << 16;
 
-// The text of `size` characters that `at` gives, with its line breaks as line
-// separators and paragraph separators cut into it where it runs long.
-template <class CharAt>
-QString BoxForm(qsizetype size, CharAt at) {
-  QString out(size + size / (kParagraphLength - kCutSearch) + 1, Qt::Uninitialized);
-  QChar* to = out.data();
+// Gives the text of `size` characters that `at` gives, with its line breaks
+// as line separators and paragraph separators cut into it where it runs long,
+// to `take` in pieces of about kPieceLength characters.
+template <class CharAt, class Take>
+void BoxForm(qsizetype size, CharAt at, Take take) {
+  QString piece(kPieceLength + 1, Qt::Uninitialized);  // room for a cut after the last character
+  QChar* const begin = piece.data();
+  QChar* to = begin;
   qsizetype paragraph = 0;  // characters since the last cut
   for (qsizetype i = 0; i < size; ++i) {
     QChar c = at(i);
@@ -36,13 +42,37 @@ QString BoxForm(qsizetype size, CharAt at) {
       *to++ = QChar::ParagraphSeparator;
       paragraph = 0;
     }
+    if (to - begin >= kPieceLength) {
+      take(QStringView(begin, to));
+      to = begin;
+    }
   }
-  out.truncate(to - out.constData());
-  return out;
+  if (to != begin) take(QStringView(begin, to));
 }
 
 QString BoxForm(QStringView text) {
-  return BoxForm(text.size(), [text](qsizetype i) { return text[i]; });
+  QString out;
+  out.reserve(text.size() + text.size() / (kParagraphLength - kCutSearch) + 1);
+  BoxForm(text.size(), [text](qsizetype i) { return text[i]; }, [&out](QStringView piece) { out += piece; });
+  return out;
+}
+
+// Replaces the text of `box` with the box form of the characters that `at`
+// gives, as setPlainText does: no undo back to the text before, the cursor at
+// the start. The pieces go straight into the document, so a long value is
+// not also held whole in a string of its own on the way.
+template <class CharAt>
+void ShowBoxForm(QPlainTextEdit& box, qsizetype size, CharAt at) {
+  box.setPlainText(QString());
+  QTextDocument& doc = *box.document();
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
+  QTextCursor cursor(&doc);
+  cursor.beginEditBlock();  // the document reports one change, not one a piece
+  BoxForm(size, at, [&cursor](QStringView piece) { cursor.insertText(piece.toString()); });
+  cursor.endEditBlock();
+  doc.setUndoRedoEnabled(undo);
+  box.moveCursor(QTextCursor::Start);
 }
 
 // The box's text as a value: the paragraph cuts dropped, line separators as
@@ -71,19 +101,25 @@ TValueBox::TValueBox(QWidget* parent) : QPlainTextEdit(parent) {
   setPalette(p);
 }
 
-void TValueBox::SetValue(const QString& value) { ShowBoxForm(BoxForm(value)); }
-
-void TValueBox::SetValue(std::string_view codePageBytes) {
-  // Converted and cut in one pass: a value may be many megabytes.
-  ShowBoxForm(BoxForm(static_cast<qsizetype>(codePageBytes.size()), [codePageBytes](qsizetype i) {
-    // Every character of the code page is in the Basic Multilingual Plane.
-    return QChar(static_cast<char16_t>(codepage::toUnicode(static_cast<std::uint8_t>(codePageBytes[static_cast<std::size_t>(i)]))));
-  }));
+void TValueBox::SetValue(const QString& value) {
+  FShowing = true;
+  ShowBoxForm(*this, value.size(), [&value](qsizetype i) { return value[i]; });
+  FShowing = false;
+  MarkStored();
 }
 
-void TValueBox::ShowBoxForm(const QString& text) {
+void TValueBox::SetValue(std::string_view codePageBytes) {
+  // The characters of the code page's 256 bytes, looked up once rather than
+  // per byte: a value may be many megabytes. Every one is in the Basic
+  // Multilingual Plane.
+  std::array<QChar, 256> chars;
+  for (std::size_t b = 0; b < chars.size(); ++b) {
+    chars[b] = QChar(static_cast<char16_t>(codepage::toUnicode(static_cast<std::uint8_t>(b))));
+  }
   FShowing = true;
-  setPlainText(text);
+  ShowBoxForm(*this, static_cast<qsizetype>(codePageBytes.size()), [codePageBytes, &chars](qsizetype i) {
+    return chars[static_cast<std::uint8_t>(codePageBytes[static_cast<std::size_t>(i)])];
+  });
   FShowing = false;
   MarkStored();
 }

@@ -49,8 +49,6 @@ class TValueBox : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
-  void ShowBoxForm(const QString& text);
-
   int FShownCharacters = 0;
   bool FShowing = false;  // inside SetValue
 };

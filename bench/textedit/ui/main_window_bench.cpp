@@ -1,8 +1,8 @@
 // The main window on a file of the size of the game's own: 45,000 entries in
 // 1,000 tables. Measures opening the file until its largest (first) table is
 // listed and drawn, and selecting a table of 2,000 entries. And opening a file
-// whose one value is 5 MB long until the value box shows it, against one of
-// 5 KB.
+// whose one value is 5 MB or 50 MB long until the value box shows it, against
+// one of 5 KB.
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +146,7 @@ void BM_OpenAndShowValue(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenAndShowValue)->Arg(5000)->Arg(5000000)->Unit(benchmark::kMillisecond)->Iterations(5)
+BENCHMARK(BM_OpenAndShowValue)->Arg(5000)->Arg(5000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(5)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchtools::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios({{"BM_OpenAndShowValue/5000000", "BM_OpenAndShowValue/5000"}}, "/iterations:5/repeats:5");
+  reporter.printRatios({{"BM_OpenAndShowValue/5000000", "BM_OpenAndShowValue/5000"},
+                        {"BM_OpenAndShowValue/50000000", "BM_OpenAndShowValue/5000000"}}, "/iterations:5/repeats:5");
   benchmark::Shutdown();
   dialogs::setCurrent(nullptr);
   return 0;

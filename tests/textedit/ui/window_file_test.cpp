@@ -451,6 +451,9 @@ TEST_F(WindowTest, LongValueShowsInPartsAndEditsWhole) {
   EXPECT_TRUE(same(codepage::fromQString(w.memText->Value()), value));
   EXPECT_LE(w.lstEntries->singleSelected()->text(1).size(), 1024);
   EXPECT_FALSE(w.modified());
+  // Shown like a text set whole: the cursor at the start, nothing to undo.
+  EXPECT_EQ(w.memText->textCursor().position(), 0);
+  EXPECT_FALSE(w.memText->document()->isUndoAvailable());
 
   // Copying across the cuts gives the text as it is in the value.
   w.memText->setFocus();
@@ -471,6 +474,7 @@ TEST_F(WindowTest, LongValueShowsInPartsAndEditsWhole) {
   // A value's CR LF shows as one line break and is kept while not edited.
   selectEntry("SHORT");
   EXPECT_EQ(w.memText->toPlainText(), "a\nb");
+  EXPECT_FALSE(w.memText->document()->isUndoAvailable());  // no undo back into the long value
   w.memText->setFocus();
   w.lstEntries->setFocus();
   EXPECT_FALSE(w.modified());
