@@ -482,8 +482,7 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
   } else {
     // DXT5 shares the rows of DXT3, whose blocks have the same shape.
     const bool dxt1 = texture.dxt == 1;
-    const bool xboxLayout = xbox;
-    out.compressed = compressedlevels(texture, xboxLayout);
+    out.compressed = compressedlevels(texture, xbox);
     dataSize = static_cast<std::uint32_t>(out.compressed.first.size());
     for (const auto& level : out.compressed.further) levelBytes += 4 + static_cast<std::uint32_t>(level.size());
     h.mipmaps = out.compressed.mipmaps;
@@ -498,7 +497,7 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
       h.dxtcompression = kFlagCompressed | (texture.hasalpha != 0 ? kFlagAlpha : 0);
       if (alphaIsOne) std::copy(sadxtalphafill.begin(), sadxtalphafill.end(), h.alpha.begin());
       else h.alpha.fill(0);
-    } else if (xboxLayout) {
+    } else if (xbox) {
       h.BitsPerPixel = 32;
       h.TXDVersion = kPlatformXbox;
       h.special = 0x1102;

@@ -37,9 +37,12 @@ void writeextension(stream::MemoryStream& s, std::uint32_t version) {
 // grows once.
 std::size_t estimate(std::span<const std::unique_ptr<Ttxdimagepack>> textures) {
   std::size_t n = kEmptyDictionarySize;
-  for (const auto& t : textures)
-    n += 24 + TTextureNativeHeader::kSize + 4 + 1024 + t->stored.bytes.size() + t->stored.extension.size() +
-         t->following.size() + (t->dxt != 0 ? t->dxtdata.size() : t->bitmap.bits().size());
+  for (const auto& t : textures) {
+    // A texture goes out either as stored (mip levels included) or anew.
+    const std::size_t data = t->dxt != 0 ? t->dxtdata.size() : t->bitmap.bits().size();
+    n += 24 + TTextureNativeHeader::kSize + 4 + 1024 + std::max(t->stored.bytes.size(), data) +
+         t->stored.extension.size() + t->following.size();
+  }
   return n;
 }
 
