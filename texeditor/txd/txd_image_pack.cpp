@@ -49,6 +49,9 @@ bool unchangedsinceread(const Ttxdimagepack& texture) {
   if (texture.dxt != 0) return dxtdataunchanged(texture);
   if (s.format == bitmap::PixelFormat::Bit8 && texture.palette != s.palette) return false;
   if (s.rowbytes > picture.rowBytes() || s.rowbytes * static_cast<std::size_t>(s.height) > s.data.size) return false;
+  // Rows of no bytes (a picture 0 pixels wide) are equal; an empty picture
+  // has no row memory to hand to memcmp.
+  if (s.rowbytes == 0) return true;
   for (int y = 0; y < s.height; ++y)
     if (std::memcmp(picture.scanLine(y), s.at(s.data) + static_cast<std::size_t>(y) * s.rowbytes, s.rowbytes) != 0)
       return false;
