@@ -23,8 +23,9 @@ std::uint8_t compressallkind(const txd::Ttxdimagepack& texture);
 // The "compress all" command's step for one texture. A texture already
 // compressed as the kind it would get keeps its kind, its DXT data and its
 // picture untouched: compressing its decoded pixels again would only lose
-// detail a second time. Any other texture is compressed anew as that kind
-// (recompress); false when that refuses the picture.
+// detail a second time. A DXT1 texture with alpha becomes DXT3 from its
+// blocks (dxt3_from_dxt1.h). Any other texture is compressed anew as that
+// kind (recompress); false when that refuses the picture.
 bool compressforall(txd::Ttxdimagepack& texture);
 
 }  // namespace imageio

@@ -37,14 +37,15 @@ TEST_F(Recompress, TexturesOfEveryDepthBecome32BitDxtOfTheirPixels) {
   EXPECT_EQ(imageio::compressallkind(*t), 1);
 }
 
-TEST_F(Recompress, CompressAllKeepsDataAlreadyOfItsKindAndCompressesTheRestAnew) {
+TEST_F(Recompress, CompressAllKeepsDataAlreadyOfItsKindCarriesDxt1OverAndCompressesTheRestAnew) {
   struct Case {
     std::uint8_t dxt, hasalpha;
     std::uint8_t kind;  // what it becomes
   };
   const Case cases[] = {
       {1, 0, 1}, {3, 1, 3}, {5, 1, 5}, {5, 0, 5},  // kept
-      {1, 1, 3}, {3, 0, 1}, {0, 1, 3}, {0, 0, 1},  // compressed anew
+      {1, 1, 3},                                   // carried over block by block
+      {3, 0, 1}, {0, 1, 3}, {0, 0, 1},             // compressed anew
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("DXT" + std::to_string(c.dxt) + " hasalpha " + std::to_string(c.hasalpha));
@@ -56,6 +57,15 @@ TEST_F(Recompress, CompressAllKeepsDataAlreadyOfItsKindAndCompressesTheRestAnew)
     EXPECT_EQ(imageio::compressallkind(*t), c.kind);
     ASSERT_TRUE(imageio::compressforall(*t));
     EXPECT_EQ(t->dxt, c.kind);
+    const auto pixels = [](const bitmap::Bitmap& b) { return std::vector<std::uint8_t>(b.bits().begin(), b.bits().end()); };
+    if (c.dxt == 1 && c.kind == 3) {
+      // Blocks of one colour word without transparent pixels: the picture
+      // becomes what the blocks show, exactly, and the data decodes to it.
+      ASSERT_EQ(t->dxtdata.size(), 64u);
+      EXPECT_EQ(pixels(t->bitmap), dxt::decompressPicture(blocks.data(), blocks.size(), 8, 8, 1, true));
+      EXPECT_EQ(pixels(t->bitmap), dxt::decompressPicture(t->dxtdata.data().data(), 64, 8, 8, 3, true));
+      continue;
+    }
     EXPECT_EQ(t->bitmap, before);
     if (c.dxt == c.kind) {
       EXPECT_EQ(t->dxtdata.data(), blocks);

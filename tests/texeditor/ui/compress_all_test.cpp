@@ -7,6 +7,7 @@
 #include "platform/dxt/dxt.h"
 #include "tests/platform/dxt/pictures.h"
 #include "tests/platform/dxt/unweighted_fit.h"
+#include "tests/texeditor/imageio/dxt_reference.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/texeditor/ui/compressed_natives.h"
 #include "tests/texeditor/ui/listcmds_fixture.h"
@@ -122,14 +123,90 @@ TEST_F(CompressTest, CompressAllFitsTheColoursOfADxt1TextureWithAlphaToItsVisibl
   ASSERT_EQ(read.textures.size(), 1u);
   ASSERT_EQ(read.textures[0]->dxt, 3);
 
-  // The pixels DXT1 keeps opaque, before and after.
-  const double weighted = dxttest::visiblePsnr(shown, pixels(read.textures[0]->bitmap));
+  // The pixels DXT1 keeps opaque, before and after; beside them, the
+  // decoded picture compressed anew as DXT3, without and with weights.
+  const double carried = dxttest::visiblePsnr(shown, pixels(read.textures[0]->bitmap));
   const double unweighted = dxttest::visiblePsnr(shown, dxttest::unweightedRoundTrip(shown, side, side, 3));
-  std::printf("DXT1 HUD icon with alpha made DXT3 by Compress all, PSNR of the visible pixels: "
-              "unweighted fit %.1f dB, weighted by alpha %.1f dB\n",
-              unweighted, weighted);
-  EXPECT_GT(weighted, 30.0);
-  EXPECT_GT(weighted, unweighted + 6.0);
+  const std::vector<std::uint8_t> anew = dxt::compressPicture(shown.data(), side, side, 3, true);
+  const double weighted =
+      dxttest::visiblePsnr(shown, dxt::decompressPicture(anew.data(), anew.size(), side, side, 3, true));
+  std::printf("DXT1 HUD icon with alpha made DXT3 by Compress all, PSNR of the visible pixels: compressed anew "
+              "unweighted %.1f dB, weighted by alpha %.1f dB; carried over block by block %.1f dB\n",
+              unweighted, weighted, carried);
+  EXPECT_GT(carried, 30.0);
+  EXPECT_GT(carried, unweighted + 6.0);
+  EXPECT_GE(carried, weighted);
+  // The alpha of every pixel stays as DXT1 had it.
+  for (std::size_t i = 3; i < shown.size(); i += 4) ASSERT_EQ(read.textures[0]->bitmap.bits()[i], shown[i]) << i / 4;
+}
+
+// An 8 x 8 San Andreas DXT1 texture with alpha of hand-made blocks: one in
+// 4-colour mode, three in 3-colour mode whose pixels use the endpoints and
+// transparent black but never the midpoint (one with equal endpoints).
+txdtest::Native dxt1AlphaOfExactBlocks(const std::string& name, int levels) {
+  txdtest::Native n = tessary_test::nativeDxt1(name, 8, 8);
+  n.raster = 0x100;
+  n.compression = 9;  // with alpha
+  n.data.clear();
+  const std::array<int, 16> mixed{0, 1, 3, 0, 1, 1, 3, 3, 0, 0, 0, 1, 3, 1, 0, 3};
+  const std::array<int, 16> every{0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 2, 2, 1, 1, 3, 3};
+  for (const auto& block : {dxtref::dxt1Block(0xF81F, 0x07E0, every), dxtref::dxt1Block(0x001F, 0xF800, mixed),
+                            dxtref::dxt1Block(0x4208, 0x4208, every), dxtref::dxt1Block(0x0841, 0xFFFF, mixed)})
+    n.data.insert(n.data.end(), block.begin(), block.end());
+  // Further levels of 4 x 4, 2 x 2 and 1 x 1 pixels, a block each.
+  for (int level = 0; level < levels; ++level) {
+    const auto block = dxtref::dxt1Block(0x1000, static_cast<std::uint16_t>(0x2000 + level), mixed);
+    n.levels.emplace_back(block.begin(), block.end());
+  }
+  if (levels > 0) n.raster |= 0x8000;  // mipmapped
+  return n;
+}
+
+TEST_F(CompressTest, CompressAllCarriesADxt1TextureWithAlphaIntoDxt3WithTheSamePixels) {
+  openDictionary({dxt1AlphaOfExactBlocks("hud", 0), dxt1AlphaOfExactBlocks("tree", 3)});
+  ASSERT_EQ(w_->images()[1]->stored.levels.size(), 3u);
+  const std::vector<std::uint8_t> blocks = dxt1AlphaOfExactBlocks("", 0).data;
+  std::vector<std::vector<std::uint8_t>> shown;
+  for (const auto& t : w_->images()) shown.emplace_back(t->bitmap.bits().begin(), t->bitmap.bits().end());
+  trigger("Compressallimages1");
+  const txd::TxdTextures read = saveAndRead();
+  ASSERT_EQ(read.textures.size(), 2u);
+  for (std::size_t t = 0; t < 2; ++t) {
+    const txd::Ttxdimagepack& texture = *read.textures[t];
+    SCOPED_TRACE(texture.texturename);
+    ASSERT_EQ(texture.dxt, 3);
+    EXPECT_EQ(texture.hasalpha, 1);
+    ASSERT_EQ(texture.dxtdata.size(), 64u);
+    // Every pixel keeps its alpha, every visible one its colour.
+    const std::span<const std::uint8_t> now = texture.bitmap.bits();
+    ASSERT_EQ(now.size(), shown[t].size());
+    for (std::size_t i = 0; i < now.size(); i += 4) {
+      ASSERT_EQ(now[i + 3], shown[t][i + 3]) << "pixel " << i / 4;
+      if (shown[t][i + 3] != 0) {
+        ASSERT_EQ(std::vector(now.begin() + i, now.begin() + i + 3),
+                  std::vector(shown[t].begin() + i, shown[t].begin() + i + 3))
+            << "pixel " << i / 4;
+      }
+    }
+    // A decoder of our own reads the blocks alike.
+    for (int b = 0; b < 4; ++b) {
+      const dxtref::Block before = dxtref::decodeDxt1(blocks.data() + 8 * b);
+      const dxtref::Block after = dxtref::decodeDxt3(texture.dxtdata.data().data() + 16 * b);
+      for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(after[i][3], before[i][3]) << b << " " << i;
+        if (before[i][3] != 0) {
+          EXPECT_EQ(after[i], before[i]) << b << " " << i;
+        }
+      }
+    }
+    // The first level is carried over; the levels the file stored for the
+    // DXT1 data are left out, and the texture says so.
+    EXPECT_EQ(texture.mipmapcount, 1);
+    EXPECT_TRUE(texture.stored.levels.empty());
+  }
+  // The opaque 4-colour block goes over bit for bit.
+  EXPECT_EQ(std::vector(read.textures[0]->dxtdata.data().begin() + 8, read.textures[0]->dxtdata.data().begin() + 16),
+            std::vector(blocks.begin(), blocks.begin() + 8));
 }
 
 TEST_F(CompressTest, ACompressionThatFailsLeavesTheTextureAndEndsTheCommand) {
