@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/dxt/dxt.h"
 #include "platform/stream/memory_stream.h"
@@ -163,12 +164,14 @@ void transcodeblock(const std::uint8_t* in, std::uint8_t* out, int width, int he
   if (c0 == c1) midpoint = false;
 
   // Candidate endpoints; the one that decodes nearest to the pixels wins.
-  // Without midpoint pixels the first two are exact.
-  std::vector<std::pair<std::uint16_t, std::uint16_t>> candidates{{c0, c1}};
-  if (!midpoint && !(uses0 && uses1)) candidates.emplace_back(uses0 ? c0 : uses1 ? c1 : 0, 0);
-  if (midpoint) candidates.push_back(refit(t));
+  // Without midpoint pixels the first is exact, and the second, for blocks
+  // of at most one colour, makes the transparent pixels black as well.
+  std::array<std::pair<std::uint16_t, std::uint16_t>, 2> candidates{{{c0, c1}}};
+  std::size_t count = 1;
+  if (midpoint) candidates[count++] = refit(t);
+  else if (!(uses0 && uses1)) candidates[count++] = {uses0 ? c0 : uses1 ? c1 : 0, 0};
   std::pair<long, long> best{};
-  for (std::size_t k = 0; k < candidates.size(); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     std::uint8_t block[kDxt3Block];
     std::memcpy(block, out, 8);
     storecolour(fitindices(candidates[k].first, candidates[k].second, t), block + 8);
