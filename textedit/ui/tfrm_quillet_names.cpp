@@ -51,9 +51,10 @@ void TfrmQuillet::ForgetName(const std::string& TableName, std::uint32_t Hash) {
 }
 
 void TfrmQuillet::LoadRememberedNames() {
-  if (FGXTFile && FNames && actEditRememberNames->isChecked() && !ApplyRememberedNames(*FGXTFile, *FNames)) {
-    SayNamesFileKept();
-  }
+  if (!FGXTFile || !FNames || !actEditRememberNames->isChecked()) return;
+  // A file not in the names format was told about when it was read.
+  const bool told = FNames->Unreadable();
+  if (!ApplyRememberedNames(*FGXTFile, *FNames) && !told) SayNamesFileKept();
 }
 
 void TfrmQuillet::WriteNamesFile() {

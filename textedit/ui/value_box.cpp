@@ -1,6 +1,8 @@
 #include "textedit/ui/value_box.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -250,6 +252,7 @@ void TValueBox::keyPressEvent(QKeyEvent* e) {
       QTextCursor cursor = textCursor();
       cursor.insertText(QString(QChar::LineSeparator), EnteredFormat(cursor));
       setTextCursor(cursor);
+      ensureCursorVisible();
       e->accept();
     } else {
       e->ignore();

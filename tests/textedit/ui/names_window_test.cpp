@@ -58,28 +58,33 @@ TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
 }
 
 // Another program's INI beside the file (sections, none of them a table of
-// the file) is left byte for byte: after a plain open and close, and after
-// names the user gave and saved. That it is left alone is said once.
+// the file, maybe lines before them too) is left byte for byte: after a plain
+// open and close, and after names the user gave and saved. That it is left
+// alone is said once.
 TEST_F(CmdsTest, AnotherProgramsIniBesideTheFileIsLeftAlone) {
-  const std::string settings = "[Settings]\r\nWidth=100\r\nHeight=200\r\n";
-  std::string gxt = writeFile("tool.gxt", {{"MAIN", {"MAIN"}, true}});
-  writeText("tool.ini", settings);
-  const std::string kept = "warning:" + texts::format(en(TextId::NamesFileKept), {path("tool.ini")});
-  dialogs_.answer(dialogs::Button::Ok);
-  QuilletWindow& w = open(gxt);
-  EXPECT_EQ(shownDialogs(), std::vector<std::string>{kept});
-  w.actFileClose->trigger();
-  EXPECT_EQ(readText("tool.ini"), settings);
+  for (const std::string settings : {"[Settings]\r\nWidth=100\r\nHeight=200\r\n",
+                                     "version=2\r\n[Settings]\r\nWidth=100\r\n"}) {
+    SCOPED_TRACE(settings);
+    std::string gxt = writeFile("tool.gxt", {{"MAIN", {"MAIN"}, true}});
+    writeText("tool.ini", settings);
+    const std::string kept = "warning:" + texts::format(en(TextId::NamesFileKept), {path("tool.ini")});
+    dialogs_.clear();
+    dialogs_.answer(dialogs::Button::Ok);
+    QuilletWindow& w = open(gxt);
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{kept});
+    w.actFileClose->trigger();
+    EXPECT_EQ(readText("tool.ini"), settings);
 
-  dialogs_.clear();
-  dialogs_.answer(dialogs::Button::Ok);
-  QuilletWindow& again = open(gxt);
-  dialogs_.answerInput("INTRO");
-  again.actEntryAdd->trigger();
-  again.actFileSave->trigger();
-  again.actFileClose->trigger();
-  EXPECT_EQ(readText("tool.ini"), settings);
-  EXPECT_EQ(shownDialogs().size(), 2u);  // the warning and the name prompt
+    dialogs_.clear();
+    dialogs_.answer(dialogs::Button::Ok);
+    QuilletWindow& again = open(gxt);
+    dialogs_.answerInput("INTRO");
+    again.actEntryAdd->trigger();
+    again.actFileSave->trigger();
+    again.actFileClose->trigger();
+    EXPECT_EQ(readText("tool.ini"), settings);
+    EXPECT_EQ(shownDialogs().size(), 2u);  // the warning and the name prompt
+  }
 }
 
 // The names file is cleaned whenever it is written, at a save as at a close:
