@@ -14,6 +14,24 @@ constexpr std::array<char32_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 }  // namespace
 
 char32_t toUnicode(std::uint8_t b) {
@@ -51,19 +69,7 @@ std::string toUpper(std::string_view s) {
 std::string toUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) {
-    const char32_t c = toUnicode(static_cast<std::uint8_t>(b));  // always inside the BMP
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  for (char b : bytes) appendUtf8(out, toUnicode(static_cast<std::uint8_t>(b)));
   return out;
 }
 
@@ -109,6 +115,49 @@ std::string fromUtf8(std::string_view utf8, char replacement, bool* replaced) {
     i += length;
   }
   return out;
+}
+
+void Unheld::add(char32_t c) {
+  if (seen_.insert(c).second) characters_.push_back(c);
+}
+
+std::string Unheld::quotedList(std::size_t most) const {
+  std::string out;
+  for (std::size_t i = 0; i < characters_.size() && i < most; ++i) {
+    if (i > 0) out += ", ";
+    out += '"';
+    appendUtf8(out, characters_[i]);
+    out += '"';
+  }
+  if (characters_.size() > most) out += ", ...";
+  return out;
+}
+
+void appendFromUtf16(std::string& out, std::u16string_view utf16, char replacement, Unheld* unheld) {
+  out.reserve(out.size() + utf16.size());
+  const std::size_t size = utf16.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t unit = utf16[i];
+    // Most text is ASCII or Latin-1, which the code page holds as it is.
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+      out.push_back(static_cast<char>(unit));
+      continue;
+    }
+    char32_t c = unit;
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < size && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+      ++i;
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      c = 0xFFFD;  // a surrogate without its partner is no character
+    }
+    const std::optional<std::uint8_t> b = c == 0xFFFD ? std::nullopt : fromUnicode(c);
+    if (b) {
+      out.push_back(static_cast<char>(*b));
+      continue;
+    }
+    out.push_back(replacement);
+    if (unheld) unheld->add(c);
+  }
 }
 
 }  // namespace codepage

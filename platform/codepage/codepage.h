@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace codepage {
 
@@ -31,5 +32,28 @@ std::string toUtf8(std::string_view bytes);
 // overlong sequence, a surrogate). `replaced`, when given, is set when any
 // was replaced and left alone otherwise.
 std::string fromUtf8(std::string_view utf8, char replacement, bool* replaced = nullptr);
+
+// The characters a conversion could not hold, each once, in the order they
+// first came.
+class Unheld {
+ public:
+  void add(char32_t c);
+  const std::u32string& characters() const { return characters_; }
+  bool empty() const { return characters_.empty(); }
+  // The first `most` characters as UTF-8, each in double quotes, separated
+  // by ", ", and "..." after them when there are more.
+  std::string quotedList(std::size_t most = 40) const;
+
+ private:
+  std::u32string characters_;
+  std::unordered_set<char32_t> seen_;
+};
+
+// Appends UTF-16 text to `out` in the code page, in one pass over its code
+// units: each character becomes its byte, and one the code page cannot hold
+// (a pair of surrogates counts as one character) becomes `replacement`, as
+// does a surrogate without its partner (counted as U+FFFD). `unheld`, when
+// given, gathers those characters.
+void appendFromUtf16(std::string& out, std::u16string_view utf16, char replacement, Unheld* unheld = nullptr);
 
 }  // namespace codepage

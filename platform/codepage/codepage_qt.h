@@ -21,15 +21,16 @@ inline QString toQString(std::string_view bytes) {
   return out;
 }
 
+// The text's own UTF-16, viewed without a copy.
+inline std::u16string_view utf16Of(QStringView text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 // Characters the code page cannot hold become '?', as the system's own
-// conversion does.
-inline std::string fromQString(const QString& text) {
+// conversion does; `unheld`, when given, gathers them to be told.
+inline std::string fromQString(QStringView text, Unheld* unheld = nullptr) {
   std::string out;
-  out.reserve(static_cast<std::size_t>(text.size()));
-  for (char32_t u : text.toUcs4()) {
-    auto b = fromUnicode(u);
-    out.push_back(static_cast<char>(b ? *b : '?'));
-  }
+  appendFromUtf16(out, utf16Of(text), '?', unheld);
   return out;
 }
 

@@ -11,7 +11,7 @@
 
 namespace quillet {
 
-bool ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names) {
+bool ClaimNamesFile(const gxt::TGXTFile& file, TNamesIni& names) {
   const std::vector<std::string> sections = names.ReadSections();
   const bool namesATable = std::any_of(sections.begin(), sections.end(),
                                        [&](const std::string& s) { return file.IndexOfTable(s) >= 0; });
@@ -19,6 +19,12 @@ bool ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names) {
     names.LeaveFileAlone();
     return false;
   }
+  return true;
+}
+
+bool ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names) {
+  if (!ClaimNamesFile(file, names)) return false;
+  const std::vector<std::string> sections = names.ReadSections();
   for (const std::string& section : sections) {
     std::int32_t t = file.IndexOfTable(section);
     if (t < 0) {

@@ -25,6 +25,11 @@ class TNamesIni;
 // false is returned; true otherwise.
 bool ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names);
 
+// Whether the names object is the file's: it has no sections yet, or one of
+// them names a table of the file. Otherwise it is another program's file and
+// is marked to be left alone (TNamesIni::LeaveFileAlone).
+bool ClaimNamesFile(const gxt::TGXTFile& file, TNamesIni& names);
+
 // The key of an entry hash in the names file: 8 upper-case hexadecimal digits.
 void StoreName(TNamesIni& names, std::string_view table, std::string_view entry, std::uint32_t hash);
 void DropName(TNamesIni& names, std::string_view table, std::uint32_t hash);

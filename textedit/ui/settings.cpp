@@ -5,15 +5,18 @@
 #include <QApplication>
 #include <QRect>
 #include <QScreen>
+#include <QStatusBar>
 #include <QString>
 #include <algorithm>
 
 #include "platform/registry/registry_ini.h"
 #include "platform/resources/form_reader.h"
+#include "platform/widgets/splitter.h"
 #include "textedit/ui/language.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/settings.h"
 #include "textedit/ui/tfrm_quillet.h"
+#include "textedit/ui/value_box.h"
 
 namespace quillet {
 namespace {
@@ -42,6 +45,16 @@ QRect fitOnScreen(const QWidget& window, QRect stored) {
   const int left = std::max(std::min(stored.left(), area.left() + area.width() - width), area.left());
   const int top = std::max(std::min(stored.top(), area.top() + area.height() - height), area.top());
   return QRect(left, top, width, height);
+}
+
+// A stored extent of a part that a splitter sizes, kept between the least
+// the splitter lets it have and the room the window leaves it with the part
+// on the far side at its own least: a damaged value must neither hide a part
+// nor push the value box off the screen or make the window grow past it.
+int keptBetween(const widgets::TSplitter& splitter, int stored, int room, int farLeast) {
+  const int least = splitter.MinSize;
+  const int most = room - farLeast;
+  return std::clamp(stored, least, std::max(least, most));
 }
 
 int stateNumber(const QWidget* w) {
@@ -78,11 +91,21 @@ void TfrmQuillet::LoadSettings() {
     case 2: setWindowState(Qt::WindowMaximized); break;
     default: setWindowState(Qt::WindowNoState); break;
   }
-  applyLayout(this, "pnlNavig", "width", ini.readInteger(s, "pnlNavig_Width", pnlNavig->width()));
+  // The left panel and the value box share the window's width, the two
+  // lists the panel's height (the window's, less the bars).
+  const int valueBoxLeast = std::max(SplitterV->MinSize, memText->minimumSizeHint().width());
+  const int navigWidth = keptBetween(*SplitterV, ini.readInteger(s, "pnlNavig_Width", pnlNavig->width()),
+                                     fitted.width() - SplitterV->width(), valueBoxLeast);
+  applyLayout(this, "pnlNavig", "width", navigWidth);
   applyLayout(this, "lstEntries", "columns.0.width",
               ini.readInteger(s, "lstEntries_Columns_0_Width", lstEntries->columnWidth(0)));
   KeepColumnTitlesVisible();
-  applyLayout(this, "lstTables", "height", ini.readInteger(s, "lstTables_Height", lstTables->height()));
+  const int navigHeight =
+      fitted.height() - menuWidget()->sizeHint().height() - statusBar()->sizeHint().height() - SplitterH->height();
+  const int entriesLeast = std::max(SplitterH->MinSize, lstEntries->minimumSizeHint().height());
+  applyLayout(this, "lstTables", "height",
+              keptBetween(*SplitterH, ini.readInteger(s, "lstTables_Height", lstTables->height()), navigHeight,
+                          entriesLeast));
   actEditRememberNames->setChecked(ini.readBool(s, "actEditRememberNames_Checked", true));
   setWindowIcon(QApplication::windowIcon());
 }

@@ -29,6 +29,7 @@
   X(EntryExists, 65288, "Entry with name '%s' already exists.")                          \
   X(NotMatchedQuestion, 65289, "Some strings were not matched. Do you wish to view them?") \
   X(PercentComplete, 65290, "%d%% complete")                                             \
+  X(CharactersReplaced, 65277, "Characters that a GXT file cannot hold were replaced by \"?\": %s") \
   X(NamesFileKept, 65291, "The names file %s is not in the names format. It is kept as it is, and no names are written to it.") \
   X(VersionLabel, 65293, "Version: ")                                                    \
   X(SaveChangesPrompt, 65294, "Do you want to save changes?")                            \

@@ -29,6 +29,10 @@ class TFileDialogComponent;
 class TSplitter;
 }  // namespace widgets
 
+namespace codepage {
+class Unheld;
+}  // namespace codepage
+
 namespace gxt {
 class TGXTFile;
 class TGXTTable;
@@ -65,9 +69,6 @@ class TfrmQuillet : public QMainWindow {
   QString FFileName;
   dialogs::Button FCloseAnswer = dialogs::Button::No;
   bool FDestroyed = false;
-  // The user named, renamed, matched or removed an entry name since the names
-  // object was made: only then is the names file written.
-  bool FNamesEdited = false;
 
   // --- Components (their objectNames are these names) ---
   QWidget* ControlBar;
@@ -161,7 +162,8 @@ class TfrmQuillet : public QMainWindow {
   void LoadFile(const QString& fileName);
   void SaveFile();
   // Stores a value being typed, as leaving the value box would, so that the
-  // commands that save, close or replace the file see it.
+  // commands that save, close or replace the file, or select another entry
+  // (find, add, delete, String List Match), see it.
   void StorePendingValue();
 
   // --- The lists and the value box ---
@@ -174,6 +176,11 @@ class TfrmQuillet : public QMainWindow {
   // The value box holds an edit that differs from the selected entry's value:
   // a change, as a committed one is, for Save and every save path.
   bool ValueBoxChanged() const;
+  // Says once which characters the user typed into a value or a name were
+  // stored as "?", the code page having none for them; nothing when none was.
+  void SayCharactersReplaced(const codepage::Unheld& unheld);
+  // A table or entry name the user typed, in the code page, said as above.
+  std::string TypedName(const QString& text);
   void ListViewColumnClick(TListView* list, int column);
   void lstTablesCustomDrawItem(TListItem* item, QStyleOptionViewItem& option);
   // In-place edit done: `S` is the new caption, and the row's caption is
@@ -219,8 +226,7 @@ class TfrmQuillet : public QMainWindow {
   void CreateNames(const std::string& namesFile);
   // Says that the names file is another program's and is left as it is.
   void SayNamesFileKept();
-  // Writes the names object to its file when the user changed a name in it
-  // and Remember Names is on.
+  // Writes the names object to its file when Remember Names is on.
   void WriteNamesFile();
 
   // --- Commands defined beside the parts of the program they use (settings,

@@ -27,7 +27,6 @@ constexpr const char* kNewTable = "NEWTABLE";
 constexpr const char* kNewEntry = "NEWENTRY";
 
 
-std::string bytes(const QString& s) { return codepage::fromQString(s); }
 QString shown(const std::string& s) { return codepage::toQString(s); }
 
 std::optional<QString> ask(TextId caption, TextId prompt, const QString& value) {
@@ -72,10 +71,11 @@ void TfrmQuillet::actTableAddExecute() {
   if (!FGXTFile) return;
   auto text = ask(TextId::InsertTable, TextId::EnterTableName, QString::fromLatin1(kNewTable));
   if (!text) return;
-  AddTableNamed(bytes(*text));
+  AddTableNamed(TypedName(*text));
 }
 
 void TfrmQuillet::AddTableNamed(const std::string& Name) {
+  StorePendingValue();  // the new table's row is selected
   // Named as the file will keep it, so the name shown (and the names file's
   // section of the table) is still the table's name after save and reopen.
   FGXTFile->AddTable(gxt::StoredTableName(Name));
@@ -91,6 +91,7 @@ void TfrmQuillet::actTableDeleteExecute() {
 }
 
 void TfrmQuillet::DeleteSelectedTables() {
+  StorePendingValue();  // the entry list is filled anew, also when a table stays
   const int index = selectionIndex(lstTables);
   lstTables->setUpdatesEnabled(false);
   const bool blocked = lstTables->blockSignals(true);
@@ -137,7 +138,7 @@ void TfrmQuillet::lstTablesEdited(TListItem* item, QString& S) {
 QString TfrmQuillet::RenameTableItem(const QString& Text, TListItem* Item) {
   if (!Item) return {};
   gxt::TGXTTable* table = Item->table();
-  table->SetName(gxt::StoredTableName(bytes(Text)));
+  table->SetName(gxt::StoredTableName(TypedName(Text)));
   FModified = true;
   return shown(table->Name());
 }
@@ -152,11 +153,12 @@ void TfrmQuillet::actEntryAddExecute() {
 }
 
 void TfrmQuillet::AddEntryToSelectedTable(const QString& Name) {
+  StorePendingValue();  // the new entry's row is selected
   try {
     TListItem* tableRow = lstTables->singleSelected();
     if (!tableRow) return;
     gxt::TGXTTable* table = tableRow->table();
-    const std::string name = bytes(Name);
+    const std::string name = TypedName(Name);
     // The model refuses a name whose hash is present too; asking first keeps
     // the name in the message as it was typed, in any script.
     if (table->IndexOfName(name) != -1)
@@ -179,6 +181,7 @@ void TfrmQuillet::actEntryDeleteExecute() {
 }
 
 void TfrmQuillet::DeleteSelectedEntries() {
+  StorePendingValue();  // another row is selected after the delete
   const int index = selectionIndex(lstEntries);
   lstEntries->setUpdatesEnabled(false);
   const bool blocked = lstEntries->blockSignals(true);
@@ -237,7 +240,7 @@ std::optional<QString> TfrmQuillet::RenameSelectedEntry(const QString& Text) {
   gxt::TGXTEntry* entry = row->entry();
   gxt::TGXTTable* table = entry->Owner();
   ForgetName(table->Name(), entry->Hash());
-  entry->SetName(bytes(Text));
+  entry->SetName(TypedName(Text));
   RememberName(table->Name(), entry->Name(), entry->Hash());
   FModified = true;
   // The status bar shows the selected entry's hash, which followed the name.

@@ -18,6 +18,7 @@
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/names_ini.h"
 #include "textedit/ui/program_resources.h"
+#include "textedit/ui/remembered_names.h"
 #include "textedit/ui/tfrm_quillet.h"
 #include "textedit/ui/value_box.h"
 #include "platform/widgets/wait_cursor.h"
@@ -57,16 +58,22 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
     }
     stream::MemoryStream s(std::move(bytes));
     s.seek(0);
-    FGXTFile->LoadFromStream(s);
+    try {
+      FGXTFile->LoadFromStream(s);
+    } catch (const texts::Error& e) {
+      // The tables read so far stay; a names file is written back only when
+      // it is the file's, as it would be after a complete read.
+      if (FNames) ClaimNamesFile(*FGXTFile, *FNames);
+      // The reader says what is wrong, not with which file.
+      texts::raise(texts::FileOpenError, {local(fileName), e.what()});
+    }
     LoadRememberedNames();
     ShowTables();
   }
   FFileName = fileName;
 }
 
-void TfrmQuillet::StorePendingValue() {
-  if (FGXTFile) memTextExit();
-}
+void TfrmQuillet::StorePendingValue() { memTextExit(); }
 
 void TfrmQuillet::actFileCloseExecute() {
   if (!FGXTFile) return;
@@ -113,10 +120,7 @@ void TfrmQuillet::actFileCloseExecute() {
   FGXTFile.reset();
   // The file is closed whatever happens to its names file: a names file that
   // cannot be written is reported, and the window is in the closed state.
-  const scope::ScopeExit dropNames([this] {
-    FNames.reset();
-    FNamesEdited = false;
-  });
+  const scope::ScopeExit dropNames([this] { FNames.reset(); });
   if (!namesTried) {
     try {
       WriteNamesFile();

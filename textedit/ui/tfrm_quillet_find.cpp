@@ -21,6 +21,9 @@ void TfrmQuillet::actSearchFindValueExecute() { dlgFindValue->Execute(); }
 void TfrmQuillet::actSearchNextValueExecute() { dlgFindValueFind(); }
 
 bool TfrmQuillet::FindAndSelect(Search kind, TFindDialog& dialog) {
+  // A hit selects another entry: what is being typed is stored first, as a
+  // click on another row would, and the search sees it.
+  StorePendingValue();
   widgets::TWaitCursor wait;
   const std::string text = codepage::fromQString(dialog.FindText());
   std::vector<gxt::TGXTTable*> rows;

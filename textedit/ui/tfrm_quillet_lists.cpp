@@ -7,11 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyleOptionViewItem>
+#include <QTextCursor>
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/codepage/codepage_qt.h"
 #include "platform/locale/ascii_case.h"
 #include "platform/scope/scope_exit.h"
+#include "platform/texts/texts.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
 #include "textedit/ui/find_dialog.h"
@@ -116,23 +119,48 @@ void TfrmQuillet::lstEntriesSelectItem() {
 bool TfrmQuillet::ValueBoxChanged() const {
   TListItem* row = lstEntries->singleSelected();
   // Only a text the user edited counts: showing a value and taking it back
-  // must give its bytes unchanged even where the box cannot hold them as they
-  // are (line-break bytes).
+  // must give its bytes unchanged.
   if (!FGXTFile || !row || !memText->document()->isModified()) return false;
-  return memText->LengthChanged() || codepage::fromQString(memText->Value()) != row->entry()->Value();
+  return memText->LengthChanged() || memText->CodePageValue() != row->entry()->Value();
 }
 
 void TfrmQuillet::memTextExit() {
-  if (!ValueBoxChanged()) return;
   TListItem* row = lstEntries->singleSelected();
+  if (!FGXTFile || !row || !memText->document()->isModified()) return;
   gxt::TGXTEntry* e = row->entry();
-  std::string text = codepage::fromQString(memText->Value());
+  codepage::Unheld unheld;
+  std::string text = memText->CodePageValue(&unheld);
   memText->MarkStored();
   if (text == e->Value()) return;
-  e->SetValue(text);
+  e->SetValue(std::move(text));
   row->setText(1, ListedValue(e->Value()));
   FModified = true;
+  if (!unheld.empty()) {
+    // The box shows what was stored, "?" where a character was lost, with
+    // the cursor where it was.
+    const int position = memText->textCursor().position();
+    memText->SetValue(std::string_view(e->Value()));
+    QTextCursor cursor = memText->textCursor();
+    cursor.setPosition(std::min(position, memText->document()->characterCount() - 1));
+    memText->setTextCursor(cursor);
+    SayCharactersReplaced(unheld);
+  }
   UpdateActionStates();
+}
+
+void TfrmQuillet::SayCharactersReplaced(const codepage::Unheld& unheld) {
+  if (unheld.empty()) return;
+  dialogs::current().message({{},
+                              texts::format(ResText(TextId::CharactersReplaced).toStdString(), {unheld.quotedList()}),
+                              dialogs::Kind::Warning,
+                              {dialogs::Button::Ok}});
+}
+
+std::string TfrmQuillet::TypedName(const QString& text) {
+  codepage::Unheld unheld;
+  std::string name = codepage::fromQString(text, &unheld);
+  SayCharactersReplaced(unheld);
+  return name;
 }
 
 void TfrmQuillet::ListViewColumnClick(TListView* list, int column) {

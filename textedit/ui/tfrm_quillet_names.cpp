@@ -26,15 +26,15 @@ void TfrmQuillet::RememberName(const std::string& TableName, const std::string& 
     // belong to, and a bare ".ini" in the working folder would be a stray.
     if (FFileName.isEmpty()) return;
     CreateNames(NamesFileFor(QFile::encodeName(FFileName).toStdString()));
+    // An existing file read now was not looked at when the file was opened.
+    if (FGXTFile && !FNames->Unreadable() && !ClaimNamesFile(*FGXTFile, *FNames)) SayNamesFileKept();
     UpdateActionStates();  // String List Match is available from now on
   }
   StoreName(*FNames, TableName, EntryName, Hash);
-  FNamesEdited = true;
 }
 
 void TfrmQuillet::CreateNames(const std::string& namesFile) {
   FNames = std::make_unique<TNamesIni>(namesFile);
-  FNamesEdited = false;
   if (FNames->Unreadable()) SayNamesFileKept();
 }
 
@@ -47,26 +47,26 @@ void TfrmQuillet::SayNamesFileKept() {
 }
 
 void TfrmQuillet::ForgetName(const std::string& TableName, std::uint32_t Hash) {
-  if (FNames && actEditRememberNames->isChecked()) {
-    DropName(*FNames, TableName, Hash);
-    FNamesEdited = true;
-  }
+  if (FNames && actEditRememberNames->isChecked()) DropName(*FNames, TableName, Hash);
 }
 
 void TfrmQuillet::LoadRememberedNames() {
-  if (FGXTFile && FNames && actEditRememberNames->isChecked() && !ApplyRememberedNames(*FGXTFile, *FNames)) {
-    SayNamesFileKept();
-  }
+  if (!FGXTFile || !FNames || !actEditRememberNames->isChecked()) return;
+  // A file not in the names format was told about when it was read.
+  const bool told = FNames->Unreadable();
+  if (!ApplyRememberedNames(*FGXTFile, *FNames) && !told) SayNamesFileKept();
 }
 
 void TfrmQuillet::WriteNamesFile() {
-  // Cleaning the names file against the model is no reason of its own to
-  // rewrite it: only names the user gave, changed or dropped are.
-  if (FNames && FNamesEdited && actEditRememberNames->isChecked()) FNames->UpdateFile();
+  // The whole names object, cleaned against the model at open; the file is
+  // rewritten only when that differs from what it holds, and never when it
+  // is another program's.
+  if (FNames && actEditRememberNames->isChecked()) FNames->UpdateFile();
 }
 
 void TfrmQuillet::actSearchMatchExecute() {
   if (!FGXTFile) return;
+  StorePendingValue();  // the entry list is filled anew at the end
   auto dialog = std::make_unique<TfrmMatch>(this);
   if (dialog->exec() != QDialog::Accepted) return;
 

@@ -8,11 +8,24 @@
 // thousand characters that are no part of the value: the box then lays out
 // only the paragraphs in view, and a value of many megabytes shows and edits
 // at once instead of being laid out whole.
+//
+// Each line break comes back in the form the value stored it (LF, CR LF or
+// CR), also in a value that mixes them; a line break the user enters, typed
+// or pasted, takes the form most of the value's breaks have (LF in a value
+// without any).
 
 #include <QPlainTextEdit>
+#include <string>
 #include <string_view>
 
+namespace codepage {
+class Unheld;
+}
+
 namespace quillet {
+
+// The forms of a line break inside a value.
+enum class LineBreak : int { Lf = 0, CrLf = 1, Cr = 2 };
 
 class TValueBox : public QPlainTextEdit {
   Q_OBJECT
@@ -23,8 +36,13 @@ class TValueBox : public QPlainTextEdit {
   void SetValue(const QString& value);
   // The same for a value in the code page's bytes.
   void SetValue(std::string_view codePageBytes);
-  // The text as it stands, line breaks as "\n", no-break spaces kept.
+  // The text as it stands, as the value it is to be stored: each line break
+  // in its form, no-break spaces kept.
   QString Value() const;
+  // Value() in the code page's bytes, converted from the box's own text in
+  // one pass; characters the code page cannot hold become '?' and are
+  // gathered in `unheld` when given.
+  std::string CodePageValue(codepage::Unheld* unheld = nullptr) const;
   // The text as it stands has been stored as the entry's value: it counts as
   // shown, no longer as an edit.
   void MarkStored();
@@ -50,6 +68,8 @@ class TValueBox : public QPlainTextEdit {
 
  private:
   int FShownCharacters = 0;
+  // The form of the line breaks that carry none of their own.
+  LineBreak FPlainBreak = LineBreak::Lf;
   bool FShowing = false;  // inside SetValue
 };
 

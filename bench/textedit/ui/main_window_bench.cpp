@@ -2,10 +2,13 @@
 // 1,000 tables. Measures opening the file until its largest (first) table is
 // listed and drawn, and selecting a table of 2,000 entries. And opening a file
 // whose one value is 5 MB or 50 MB long until the value box shows it, against
-// one of 5 KB.
+// one of 5 KB; and saving such a file after one letter was typed into the
+// value, against the library's save of the same model.
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
+#include <QTextCursor>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -149,6 +152,45 @@ void BM_OpenAndShowValue(benchmark::State& state) {
 BENCHMARK(BM_OpenAndShowValue)->Arg(5000)->Arg(5000000)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(5)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A letter typed at the end of the long value (not timed), then Save: the
+// typed value is stored into the entry and the file written.
+void BM_EditAndSaveValue(benchmark::State& state) {
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  const std::string file = longValueFile(length);
+  quillet::TfrmQuillet w(QString::fromStdString(file));
+  w.resize(640, 480);
+  w.show();
+  QApplication::processEvents();
+  auto* save = part<QAction>(w, "actFileSave");
+  auto* box = part<quillet::TValueBox>(w, "memText");
+  for (auto _ : state) {
+    state.PauseTiming();
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_A);
+    if (!save->isEnabled()) state.SkipWithError("the letter typed is no change");
+    state.ResumeTiming();
+    save->trigger();
+    state.PauseTiming();
+    if (save->isEnabled()) state.SkipWithError("not saved");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EditAndSaveValue)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The floor: the library writes the same model to the same file.
+void BM_LibrarySaveValue(benchmark::State& state) {
+  const std::size_t length = static_cast<std::size_t>(state.range(0));
+  const std::string file = longValueFile(length);
+  gxt::TGXTFile f;
+  f.LoadFromFile(file);
+  const std::string out = file + ".out";
+  for (auto _ : state) f.SaveToFile(out);
+}
+BENCHMARK(BM_LibrarySaveValue)->Arg(50000000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +202,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatios({{"BM_OpenAndShowValue/5000000", "BM_OpenAndShowValue/5000"},
                         {"BM_OpenAndShowValue/50000000", "BM_OpenAndShowValue/5000000"}}, "/iterations:5/repeats:5");
+  reporter.printRatios({{"BM_EditAndSaveValue/50000000", "BM_LibrarySaveValue/50000000"}}, "/iterations:3/repeats:5");
   benchmark::Shutdown();
   dialogs::setCurrent(nullptr);
   return 0;

@@ -66,6 +66,50 @@ TEST(Codepage, FromUtf8TakesBackEveryByteAndReplacesTheRest) {
   }
 }
 
+// UTF-16 into the code page, as the value box and the name prompts give it:
+// every character the code page holds becomes its byte, each one it does not
+// (a surrogate pair being one character) becomes one replacement, and the
+// characters replaced are gathered once each, in the order they came.
+TEST(Codepage, FromUtf16ReplacesAndGathersWhatTheCodePageCannotHold) {
+  std::u16string all;
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    all.push_back(static_cast<char16_t>(codepage::toUnicode(static_cast<std::uint8_t>(b))));
+    bytes.push_back(static_cast<char>(b));
+  }
+  codepage::Unheld none;
+  std::string out;
+  codepage::appendFromUtf16(out, all, '?', &none);
+  EXPECT_EQ(out, bytes);
+  EXPECT_TRUE(none.empty());
+  struct Case {
+    const char* what;
+    std::u16string utf16;
+    std::string bytes;
+    std::u32string unheld;
+  };
+  const Case cases[] = {
+      {"Polish", u"\u0141\u00F3d\u017A \u0141", "?\xF3" "d? ?", U"\u0141\u017A"},
+      {"a C1 control the code page lacks beside two it keeps", u"\u0080\u0081\u009D", "?\x81\x9D", U"\u0080"},
+      {"a pair outside the BMP", u"a\U0001F600b", "a?b", U"\U0001F600"},
+      {"a high surrogate alone", u"a\xD83D" "b", "a?b", U"\uFFFD"},
+      {"a low surrogate alone, at the end", u"a\xDE00", "a?", U"\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    codepage::Unheld unheld;
+    std::string got = "x";  // appended to
+    codepage::appendFromUtf16(got, c.utf16, '?', &unheld);
+    EXPECT_EQ(got, "x" + c.bytes) << c.what;
+    EXPECT_EQ(unheld.characters(), c.unheld) << c.what;
+  }
+  codepage::Unheld polish;
+  codepage::fromQString(QString::fromUtf8("Łódź"), &polish);
+  EXPECT_EQ(polish.quotedList(), "\"Ł\", \"ź\"");
+  codepage::Unheld many;
+  for (char32_t c = 0x400; c < 0x410; ++c) many.add(c);
+  EXPECT_EQ(many.quotedList(2), "\"Ѐ\", \"Ё\", ...");
+}
+
 TEST(Codepage, UpperCasing) {
   struct Case { std::uint8_t in, out; };
   const Case cases[] = {

@@ -6,7 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,9 +26,11 @@
 #include "tests/support/failing_file_system.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/textedit/ui/cmds_fixture.h"
+#include "platform/texts/texts.h"
 #include "tests/textedit/ui/english_text.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/gxt/gxt_names.h"
+#include "textedit/ui/find_dialog.h"
 #include "textedit/ui/list_view.h"
 #include "textedit/ui/tfrm_match.h"
 #include "textedit/ui/tfrm_quillet.h"
@@ -39,23 +44,29 @@ void putU32(std::string& s, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// A GXT file of one main table MAIN holding one entry: header words 1 and 2,
-// the directory, then the block with its key record and its value.
-std::string oneEntryGxt(std::uint32_t hash, const std::string& value) {
+// A GXT file of one main table MAIN holding these entries (hash, value) in
+// this order: header words 1 and 2, the directory, then the block with its
+// key records and its values.
+std::string mainTableGxt(const std::vector<std::pair<std::uint32_t, std::string>>& entries) {
   std::string s("\x01\x00\x02\x00TABL", 8);
   putU32(s, 12);
   s.append("MAIN\0\0\0\0", 8);
   putU32(s, 24);
   s += "TKEY";
-  putU32(s, 8);
-  putU32(s, 0);
-  putU32(s, hash);
+  putU32(s, static_cast<std::uint32_t>(8 * entries.size()));
+  std::string data;
+  for (const auto& [hash, value] : entries) {
+    putU32(s, static_cast<std::uint32_t>(data.size()));
+    putU32(s, hash);
+    data += value + '\0';
+  }
   s += "TDAT";
-  std::string data = value + '\0';
   while ((s.size() + 4 + data.size()) % 4) data.push_back('\0');
   putU32(s, static_cast<std::uint32_t>(data.size()));
   return s + data;
 }
+
+std::string oneEntryGxt(std::uint32_t hash, const std::string& value) { return mainTableGxt({{hash, value}}); }
 
 class DataKeptTest : public ::testing::Test {
  public:
@@ -113,6 +124,23 @@ class DataKeptTest : public ::testing::Test {
     gxt::TGXTFile f;
     f.LoadFromFile(p);
     return f.Tables(0)->Entries(0)->Value();
+  }
+  // The value of the entry with this hash in the first table on disk.
+  std::string valueOnDisk(const std::string& p, std::uint32_t hash) {
+    gxt::TGXTFile f;
+    f.LoadFromFile(p);
+    const int i = f.Tables(0)->IndexOfHash(hash);
+    return i < 0 ? "<no entry>" : f.Tables(0)->Entries(i)->Value();
+  }
+  quillet::TFindDialog* findDialog(const char* name) { return w_->findChild<quillet::TFindDialog*>(name); }
+  // Presses a key in the value box, as the user does with the box focused.
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(valueBox(), key, modifiers);
+  }
+  // Types characters of any script into the focused value box, each as the
+  // key event a keyboard layout gives for it.
+  void typeText(const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, valueBox(), Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
 
   QTemporaryDir dir_;
@@ -314,6 +342,166 @@ TEST_F(DataKeptTest, SaveWithoutTemporaryFileWritesInPlaceOrKeepsChanges) {
   // The next save, with room again, writes them.
   action("actFileSave")->trigger();
   EXPECT_EQ(valueOnDisk(p), "old new again");
+}
+
+// Find Next selects another entry while the value box holds what the user
+// typed: F3 and F4 pressed in the box, and Find Next in either find dialog.
+// The typed value is stored first, as a click on another row stores it: Save
+// stays enabled and writes it.
+TEST_F(DataKeptTest, ValueBeingTypedIsStoredBeforeFindNextSelectsAnotherEntry) {
+  const std::uint32_t kIntroHash = gxt::EntryHash("INTRO");
+  struct Case {
+    const char* what;
+    const char* dialog;
+    const char* text;  // found in the second entry
+    std::function<void(DataKeptTest&)> findNext;
+  };
+  auto button = [](const char* dialog) {
+    return [dialog](DataKeptTest& t) {
+      quillet::TFindDialog* d = t.findDialog(dialog);
+      t.action(std::string(dialog) == "dlgFindValue" ? "actSearchFindValue" : "actSearchFindName")->trigger();
+      d->findChild<QPushButton*>("btnFindNext")->click();
+    };
+  };
+  const Case cases[] = {
+      {"F3", "dlgFindValue", "target", [](DataKeptTest& t) { t.press(Qt::Key_F3); }},
+      {"F4", "dlgFindName", "INTRO", [](DataKeptTest& t) { t.press(Qt::Key_F4); }},
+      {"Find Next of Find Value", "dlgFindValue", "target", button("dlgFindValue")},
+      {"Find Next of Find Name", "dlgFindName", "INTRO", button("dlgFindName")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.clear();
+    std::string p = write("find.gxt", mainTableGxt({{kMainHash, "old"}, {kIntroHash, "the target"}}));
+    start(p);
+    findDialog(c.dialog)->findChild<QLineEdit*>("edtFindText")->setText(c.text);
+    selectRow("lstTables", 0);
+    selectRow("lstEntries", 0);
+    typeAtEnd(" typed");
+    ASSERT_TRUE(valueBox()->hasFocus());
+    c.findNext(*this);
+    ASSERT_EQ(list("lstEntries")->singleSelected(), list("lstEntries")->row(1));  // the hit
+    EXPECT_EQ(entryText(0, 1), "old typed");
+    ASSERT_TRUE(isModified());
+    action("actFileSave")->trigger();
+    EXPECT_EQ(valueOnDisk(p, kMainHash), "old typed");
+    EXPECT_EQ(valueOnDisk(p, kIntroHash), "the target");
+    EXPECT_TRUE(dialogs_.shown().empty());
+    TearDown();
+  }
+}
+
+// Line breaks inside a value come back as the file stored them when the
+// user edits the value: CR LF (as in real Polish files), LF and CR, also
+// mixed in one value. A line break the user enters, typed with Ctrl+Enter or
+// pasted, takes the form most of the value's breaks have; LF in a value
+// without any.
+TEST_F(DataKeptTest, LineBreaksOfAValueSurviveAnEdit) {
+  struct Case {
+    const char* what;
+    std::string value;
+    std::function<void(DataKeptTest&)> edit;
+    std::string saved;
+  };
+  const Case cases[] = {
+      {"CR LF, a letter typed at the end", "Dzie\xF1 dobry\r\nKoniec gry\r\nWygra\xB3" "e\xB6",
+       [](DataKeptTest& t) { t.typeAtEnd("!"); }, "Dzie\xF1 dobry\r\nKoniec gry\r\nWygra\xB3" "e\xB6!"},
+      {"LF, CR LF and CR mixed, a letter typed at the end", "a\nb\r\nc\rd\n\re",
+       [](DataKeptTest& t) { t.typeAtEnd("!"); }, "a\nb\r\nc\rd\n\re!"},
+      {"CR LF, a line typed with Ctrl+Enter", "one\r\ntwo",
+       [](DataKeptTest& t) {
+         t.typeAtEnd("");
+         t.press(Qt::Key_Return, Qt::ControlModifier);
+         QTest::keyClicks(t.valueBox(), "three");
+       },
+       "one\r\ntwo\r\nthree"},
+      {"mostly LF, a line typed just after the one CR LF", "a\r\nb\nc\nd",
+       [](DataKeptTest& t) {
+         t.valueBox()->setFocus();
+         QTextCursor cursor = t.valueBox()->textCursor();
+         cursor.setPosition(2);  // after "a" and its line break
+         t.valueBox()->setTextCursor(cursor);
+         QTest::keyClicks(t.valueBox(), "X");
+         t.press(Qt::Key_Return, Qt::ControlModifier);
+       },
+       "a\r\nX\nb\nc\nd"},
+      {"CR LF, lines pasted", "one\r\ntwo",
+       [](DataKeptTest& t) {
+         t.typeAtEnd("");
+         QApplication::clipboard()->setText("x\ny\r\nz");
+         t.action("actEditPaste")->trigger();
+       },
+       "one\r\ntwox\r\ny\r\nz"},
+      {"CR LF, a line break deleted and typed again", "one\r\ntwo",
+       [](DataKeptTest& t) {
+         t.valueBox()->setFocus();
+         QTextCursor cursor = t.valueBox()->textCursor();
+         cursor.setPosition(3);
+         t.valueBox()->setTextCursor(cursor);
+         t.press(Qt::Key_Delete);
+         t.press(Qt::Key_Return, Qt::ControlModifier);
+         QTest::keyClicks(t.valueBox(), "2");
+       },
+       "one\r\n2two"},
+      {"no line break, a line typed", "one",
+       [](DataKeptTest& t) {
+         t.typeAtEnd("");
+         t.press(Qt::Key_Return, Qt::ControlModifier);
+         QTest::keyClicks(t.valueBox(), "two");
+       },
+       "one\ntwo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string p = write("breaks.gxt", oneEntryGxt(kMainHash, c.value));
+    start(p);
+    selectRow("lstTables", 0);
+    selectRow("lstEntries", 0);
+    c.edit(*this);
+    list("lstEntries")->setFocus();
+    EXPECT_EQ(entryText(0, 1), c.saved);
+    ASSERT_TRUE(isModified());
+    action("actFileSave")->trigger();
+    EXPECT_EQ(valueOnDisk(p), c.saved);
+    TearDown();
+  }
+}
+
+// Letters the code page has no byte for are stored as "?", and one message
+// says which: typing "Łódź" names Ł and ź (ó is the code page's own). The box
+// then shows what was stored, so typing on names nothing again. An entry
+// name typed with such letters is told the same way.
+TEST_F(DataKeptTest, CharactersTheCodePageCannotHoldAreNamedOnce) {
+  const auto replaced = [](const std::string& list) {
+    return texts::format(en(TextId::CharactersReplaced), {list});
+  };
+  std::string p = write("pl.gxt", oneEntryGxt(kMainHash, "Miasto: "));
+  start(p);
+  selectRow("lstTables", 0);
+  selectRow("lstEntries", 0);
+  typeAtEnd("");
+  typeText(QString::fromUtf8("Łódź"));
+  dialogs_.answer(Button::Ok);
+  list("lstEntries")->setFocus();
+  EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{replaced("\"Ł\", \"ź\"")});
+  ASSERT_EQ(dialogs_.messages().size(), 1u);
+  EXPECT_EQ(dialogs_.messages()[0].kind, dialogs::Kind::Warning);
+  EXPECT_EQ(entryText(0, 1), "Miasto: ?\xF3" "d?");
+  EXPECT_EQ(valueBox()->toPlainText(), QString::fromUtf8("Miasto: ?ód?"));
+
+  typeAtEnd("!");
+  list("lstEntries")->setFocus();
+  EXPECT_EQ(dialogs_.messages().size(), 1u);
+  action("actFileSave")->trigger();
+  EXPECT_EQ(valueOnDisk(p), "Miasto: ?\xF3" "d?!");
+
+  // A name: the letter outside the code page once, however often it comes.
+  dialogs_.clear();
+  dialogs_.answerInput("ŁAŁA");
+  dialogs_.answer(Button::Ok);
+  action("actEntryAdd")->trigger();
+  EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{replaced("\"Ł\"")});
+  EXPECT_EQ(entryText(1, 0), "?A?A");
 }
 
 }  // namespace

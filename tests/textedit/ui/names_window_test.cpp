@@ -40,13 +40,14 @@ TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
   EXPECT_EQ(entryName(w, entryRow("INTRO")), introKey());  // a name of another hash is not applied
   EXPECT_TRUE(w.actSearchMatch->isEnabled());
   EXPECT_FALSE(w.modified());
-  // Nothing named: the close leaves the names file as it was.
-  const std::string before = readText("american.ini");
+  // Nothing named, nothing changed: the close still writes the names file
+  // cleaned against the model. The section without a table and the key
+  // without an entry are gone; the lower-case key keeps its form, and the
+  // key whose name was not applied stays.
   w.actFileClose->trigger();
-  EXPECT_EQ(readText("american.ini"), before);
+  EXPECT_EQ(readText("american.ini"), "[main]\r\n7642df2f=main\r\n" + introKey() + "=WRONG\r\n\r\n");
 
-  // A name the user gives writes the names file cleaned against the model:
-  // the lower-case key keeps its form.
+  // A name the user gives is added to it.
   QuilletWindow& again = open(gxt);
   dialogs_.answerInput("SECOND");
   again.actEntryAdd->trigger();
@@ -57,28 +58,84 @@ TEST_F(CmdsTest, OpenAppliesNamesAndTheCloseWritesTheCleanedFile) {
 }
 
 // Another program's INI beside the file (sections, none of them a table of
-// the file) is left byte for byte: after a plain open and close, and after
-// names the user gave and saved. That it is left alone is said once.
+// the file, maybe lines before them too) is left byte for byte: after a plain
+// open and close, and after names the user gave and saved. That it is left
+// alone is said once.
 TEST_F(CmdsTest, AnotherProgramsIniBesideTheFileIsLeftAlone) {
-  const std::string settings = "[Settings]\r\nWidth=100\r\nHeight=200\r\n";
-  std::string gxt = writeFile("tool.gxt", {{"MAIN", {"MAIN"}, true}});
-  writeText("tool.ini", settings);
-  const std::string kept = "warning:" + texts::format(en(TextId::NamesFileKept), {path("tool.ini")});
-  dialogs_.answer(dialogs::Button::Ok);
-  QuilletWindow& w = open(gxt);
-  EXPECT_EQ(shownDialogs(), std::vector<std::string>{kept});
-  w.actFileClose->trigger();
-  EXPECT_EQ(readText("tool.ini"), settings);
+  for (const std::string settings : {"[Settings]\r\nWidth=100\r\nHeight=200\r\n",
+                                     "version=2\r\n[Settings]\r\nWidth=100\r\n"}) {
+    SCOPED_TRACE(settings);
+    std::string gxt = writeFile("tool.gxt", {{"MAIN", {"MAIN"}, true}});
+    writeText("tool.ini", settings);
+    const std::string kept = "warning:" + texts::format(en(TextId::NamesFileKept), {path("tool.ini")});
+    dialogs_.clear();
+    dialogs_.answer(dialogs::Button::Ok);
+    QuilletWindow& w = open(gxt);
+    EXPECT_EQ(shownDialogs(), std::vector<std::string>{kept});
+    w.actFileClose->trigger();
+    EXPECT_EQ(readText("tool.ini"), settings);
 
-  dialogs_.clear();
-  dialogs_.answer(dialogs::Button::Ok);
-  QuilletWindow& again = open(gxt);
+    dialogs_.clear();
+    dialogs_.answer(dialogs::Button::Ok);
+    QuilletWindow& again = open(gxt);
+    dialogs_.answerInput("INTRO");
+    again.actEntryAdd->trigger();
+    again.actFileSave->trigger();
+    again.actFileClose->trigger();
+    EXPECT_EQ(readText("tool.ini"), settings);
+    EXPECT_EQ(shownDialogs().size(), 2u);  // the warning and the name prompt
+  }
+}
+
+// The names file is cleaned whenever it is written, at a save as at a close:
+// a section without a table and a key without an entry are gone, a known
+// key stays, and the byte-order mark the file began with is kept.
+TEST_F(CmdsTest, NamesFileIsCleanedAtSaveAndAtClose) {
+  const std::string stale = "\xEF\xBB\xBF[MAIN]\r\n7642DF2F=MAIN\r\nDEADBEEF=GONE\r\n\r\n[OLDTABLE]\r\n00000001=X\r\n";
+  const std::string cleaned = "\xEF\xBB\xBF[MAIN]\r\n7642DF2F=MAIN\r\n\r\n";
+  for (bool bySave : {true, false}) {
+    SCOPED_TRACE(bySave ? "Save" : "Close");
+    std::string gxt = writeFile("clean.gxt", {{"MAIN", {"MAIN", "INTRO"}, true}});
+    writeText("clean.ini", stale);
+    dialogs_.clear();
+    QuilletWindow& w = open(gxt);
+    EXPECT_EQ(entryName(w, entryRow("MAIN")), "MAIN");
+    EXPECT_EQ(readText("clean.ini"), stale);  // the disk changes only at save or close
+    if (bySave) {
+      selectRows(w.lstEntries, {entryRow("INTRO")});
+      w.editValue("changed");
+      w.actFileSave->trigger();
+    } else {
+      w.actFileClose->trigger();
+    }
+    EXPECT_EQ(readText("clean.ini"), cleaned);
+    EXPECT_TRUE(dialogs_.shown().empty());
+  }
+}
+
+// Another program's INI beside the file stays as it is also when Remember
+// Names is turned on after the open and a name is then given: the file read
+// at that moment is looked at as at an open, and that it is left alone is
+// said once.
+TEST_F(CmdsTest, AnotherProgramsIniIsLeftAloneWhenRememberNamesIsTurnedOnLater) {
+  const std::string settings = "[Settings]\r\nWidth=100\r\n";
+  std::string gxt = writeFile("later.gxt", {{"MAIN", {"MAIN"}, true}});
+  writeText("later.ini", settings);
+  start();
+  ui_->actEditRememberNames->setChecked(false);
+  dialogs_.answerOpen(std::vector<std::string>{gxt});
+  ui_->actFileOpen->trigger();
+  QuilletWindow& w = *ui_;
+  w.actEditRememberNames->setChecked(true);
   dialogs_.answerInput("INTRO");
-  again.actEntryAdd->trigger();
-  again.actFileSave->trigger();
-  again.actFileClose->trigger();
-  EXPECT_EQ(readText("tool.ini"), settings);
-  EXPECT_EQ(shownDialogs().size(), 2u);  // the warning and the name prompt
+  dialogs_.answer(dialogs::Button::Ok);
+  w.actEntryAdd->trigger();
+  w.actFileSave->trigger();
+  w.actFileClose->trigger();
+  EXPECT_EQ(readText("later.ini"), settings);
+  const std::vector<std::string> shown = shownDialogs();
+  ASSERT_EQ(shown.size(), 3u);  // the open dialog, the name prompt, the warning
+  EXPECT_EQ(shown[2], "warning:" + texts::format(en(TextId::NamesFileKept), {path("later.ini")}));
 }
 
 // A names file of ours that begins with a UTF-8 byte-order mark keeps it

@@ -110,6 +110,62 @@ TEST_F(SettingsTest, StoredGeometryIsKeptOnTheScreen) {
   }
 }
 
+// Stored sizes of the left panel and of the table list are kept within the
+// window and above each part's least size: a huge one must not grow the
+// window past the screen, one too large must not push the value box or the
+// entry list out of the window, a negative one must not hide the lists; a
+// sane one is applied as stored. What is stored at exit is what was shown.
+TEST_F(SettingsTest, StoredPanelSizesAreKeptWithinTheWindow) {
+  struct Case {
+    const char* what;
+    int stored;
+    bool asStored;
+  } cases[] = {{"huge", 100000, false}, {"larger than the window", 3000, false}, {"negative", -500, false},
+               {"sane", 150, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto layout = programKey(true);
+      layout.writeInteger("Left", 10);
+      layout.writeInteger("Top", 10);
+      layout.writeInteger("Width", 640);
+      layout.writeInteger("Height", 480);
+      layout.writeInteger("pnlNavig_Width", c.stored);
+      layout.writeInteger("lstTables_Height", c.stored);
+    }
+    auto& w = start();
+    w.window->show();
+    QApplication::processEvents();
+    const QRect area = w.window->screen()->availableGeometry();
+    const QRect frame(w.window->pos(), w.window->size());
+    EXPECT_TRUE(area.contains(frame)) << frame.width() << "x" << frame.height();
+    EXPECT_EQ(w.window->size(), QSize(640, 480));  // the stored geometry, not grown
+    // Every part inside the window, none below its least size.
+    const QRect client = w.window->centralWidget()->rect();
+    const auto inClient = [&](QWidget* part) {
+      return QRect(part->mapTo(w.window->centralWidget(), QPoint(0, 0)), part->size());
+    };
+    for (QWidget* part : {static_cast<QWidget*>(w.pnlNavig), static_cast<QWidget*>(w.memText),
+                          static_cast<QWidget*>(w.lstTables), static_cast<QWidget*>(w.lstEntries)}) {
+      EXPECT_TRUE(client.contains(inClient(part))) << part->objectName().toStdString();
+    }
+    EXPECT_GE(w.pnlNavig->width(), w.SplitterV->MinSize);
+    EXPECT_GE(w.memText->width(), w.memText->minimumSizeHint().width());
+    EXPECT_GE(w.lstTables->height(), w.SplitterH->MinSize);
+    EXPECT_GE(w.lstEntries->height(), w.lstEntries->minimumSizeHint().height());
+    if (c.asStored) {
+      EXPECT_EQ(w.pnlNavig->width(), c.stored);
+      EXPECT_EQ(w.lstTables->height(), c.stored);
+    }
+    const int shownWidth = w.pnlNavig->width(), shownHeight = w.lstTables->height();
+    close();
+    auto layout = programKey(true);
+    EXPECT_EQ(layout.readInteger("pnlNavig_Width"), shownWidth);
+    EXPECT_EQ(layout.readInteger("lstTables_Height"), shownHeight);
+    EXPECT_EQ(layout.readInteger("Width"), 640);
+  }
+}
+
 TEST_F(SettingsTest, RememberNamesOptionReadsNumbersAndText) {
   struct Case {
     bool asText;

@@ -82,8 +82,8 @@ TEST_F(WindowTest, TableWithoutEntriesShowsNotSelectedText) {
   EXPECT_FALSE(w.memText->isEnabled());
 }
 
-// A file cut off in the middle of its second table: the error box, then the
-// window in the state after a failed open.
+// A file cut off in the middle of its second table: the error box naming the
+// file, then the window in the state after a failed open.
 TEST_F(WindowTest, TruncatedFileShowsReadErrorAndFailedOpenState) {
   std::string good = writeSample();
   std::vector<std::uint8_t> bytes = bytesOf(good);
@@ -94,7 +94,7 @@ TEST_F(WindowTest, TruncatedFileShowsReadErrorAndFailedOpenState) {
   dialogs_.answer(dialogs::Button::Ok);
   QuilletWindow& w = start(QString::fromStdString(bad));
   ASSERT_EQ(dialogs_.shown().size(), 1u);
-  EXPECT_EQ(dialogs_.shown()[0].message.text, "Stream read error");
+  EXPECT_EQ(dialogs_.shown()[0].message.text, "Cannot open file \"" + bad + "\". Stream read error");
   EXPECT_EQ(dialogs_.shown()[0].message.kind, dialogs::Kind::Error);
   EXPECT_EQ(dialogs_.shown()[0].message.buttons, std::vector<dialogs::Button>{dialogs::Button::Ok});
 
@@ -117,6 +117,40 @@ TEST_F(WindowTest, TruncatedFileShowsReadErrorAndFailedOpenState) {
   EXPECT_FALSE(w.fileOpen());
   EXPECT_EQ(dialogs_.shown().size(), shown);
   expectFileCommands(w, false);
+}
+
+// A file the reader cannot make sense of, from the first byte on: the error
+// box names the file, as every other failed open does, and gives the
+// reader's reason.
+TEST_F(WindowTest, UnreadableFileNamesTheFileInItsError) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "Stream read error"},
+      {"cut in the header", std::string("\x01\x00\x02", 3), "Stream read error"},
+      {"cut after the directory tag", std::string("\x01\x00\x02\x00TABL", 8), "Stream read error"},
+      // A directory size of 0xFFFFFFF0 reads as -16 bytes.
+      {"negative directory", std::string("\x01\x00\x02\x00TABL\xF0\xFF\xFF\xFF", 12),
+       "List capacity out of bounds (-1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("broken.gxt");
+    {
+      std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+      stream::writeFileAtomic(file, bytes);
+    }
+    dialogs_.clear();
+    dialogs_.answer(dialogs::Button::Ok);
+    QuilletWindow& w = start(QString::fromStdString(file));
+    EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{"Cannot open file \"" + file + "\". " + c.reason});
+    EXPECT_TRUE(w.fileOpen());
+    EXPECT_EQ(w.lstTables->rowCount(), 0);
+    EXPECT_EQ(w.offeredFileName(dialogs_), "");
+  }
 }
 
 TEST_F(WindowTest, MissingFileShowsOpenErrorAndEmptyModel) {
