@@ -6,7 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 #include <algorithm>
@@ -320,6 +323,29 @@ TEST_F(SwitchRun, CompressOverADeviceOrANamedPipeIsRefused) {
     EXPECT_EQ(after.st_mode, before.st_mode) << target;
     EXPECT_EQ(after.st_ino, before.st_ino) << target;
   }
+}
+
+// A socket given to a switch is named for what it is, as a folder, a pipe or
+// a device is: not taken for a missing file, and nothing is written.
+TEST_F(SwitchRun, ASocketIsNoDictionaryNorModel) {
+  const std::string socket = path("sock.txd");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket.size(), sizeof address.sun_path);
+  std::copy(socket.begin(), socket.end(), address.sun_path);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const auto before = snapshot();
+  for (const char* sw : {"/settosa", "/extract", "/build", "/compress"}) {
+    QStringList arguments{sw, QString::fromStdString(socket)};
+    if (std::string(sw) == "/compress") arguments << "out.txd";
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.status, 1) << sw;
+    EXPECT_EQ(r.err, "tessary: Cannot open file \"" + socket + "\". Not a regular file\n") << sw;
+    EXPECT_EQ(snapshot(), before) << sw;
+  }
+  ::close(fd);
 }
 
 TEST_F(SwitchRun, EveryFailureEndsNonZeroWithTheReasonAndWritesNothing) {
