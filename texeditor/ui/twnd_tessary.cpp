@@ -514,8 +514,8 @@ void Twnd_tessary::FitListToItems() {
 
 void Twnd_tessary::PlaceOnScreen() {
   // At least the size at which every part shows whole, at most the screen's
-  // free area (the view gives way first, as its part has the least size of
-  // its own), and centred inside that area with its top left on it.
+  // free area, and centred inside that area with its top left on it. On a
+  // small screen the view gives way: the other parts keep their widths.
   QSize want = size().expandedTo(minimumSizeHint());
   QScreen* s = QGuiApplication::primaryScreen();
   if (!s) {

@@ -6,10 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <sys/sysmacros.h>
 
 #include <algorithm>
@@ -329,13 +326,8 @@ TEST_F(SwitchRun, CompressOverADeviceOrANamedPipeIsRefused) {
 // a device is: not taken for a missing file, and nothing is written.
 TEST_F(SwitchRun, ASocketIsNoDictionaryNorModel) {
   const std::string socket = path("sock.txd");
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socket.size(), sizeof address.sun_path);
-  std::copy(socket.begin(), socket.end(), address.sun_path);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const tessary_test::BoundSocket bound(socket);
+  ASSERT_TRUE(bound.bound());
   const auto before = snapshot();
   for (const char* sw : {"/settosa", "/extract", "/build", "/compress"}) {
     QStringList arguments{sw, QString::fromStdString(socket)};
@@ -345,7 +337,6 @@ TEST_F(SwitchRun, ASocketIsNoDictionaryNorModel) {
     EXPECT_EQ(r.err, "tessary: Cannot open file \"" + socket + "\". Not a regular file\n") << sw;
     EXPECT_EQ(snapshot(), before) << sw;
   }
-  ::close(fd);
 }
 
 TEST_F(SwitchRun, EveryFailureEndsNonZeroWithTheReasonAndWritesNothing) {

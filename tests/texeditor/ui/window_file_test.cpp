@@ -7,10 +7,7 @@
 #include <QFile>
 #include <QTest>
 #include <QToolButton>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -220,13 +217,8 @@ TEST_F(FileTest, CommandLineArgumentsThatAreNoFilesAreNamedForWhatTheyAre) {
   const std::string folder = path("maps.txd"), pipe = path("pipe.txd"), socket = path("sock.txd");
   fs::create_directory(folder);
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socket.size(), sizeof address.sun_path);
-  std::copy(socket.begin(), socket.end(), address.sun_path);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const tessary_test::BoundSocket bound(socket);
+  ASSERT_TRUE(bound.bound());
   const std::pair<std::string, const char*> cases[] = {{folder, "Is a directory"},
                                                        {pipe, "Not a regular file"},
                                                        {"/dev/null", "Not a regular file"},
@@ -246,7 +238,6 @@ TEST_F(FileTest, CommandLineArgumentsThatAreNoFilesAreNamedForWhatTheyAre) {
     EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(w_->txdpath(), "");
   }
-  ::close(fd);
 }
 
 // Every answer to the prompt on closing, and a Yes whose save fails.
