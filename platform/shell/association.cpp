@@ -451,6 +451,43 @@ void installThemeIcon(std::string_view context, std::string_view name, std::stri
                  std::string(svg));
 }
 
+namespace {
+
+// Whether a desktop entry or MIME package of the user's names the icon.
+bool iconInUse(const std::string& name) {
+  std::error_code ec;
+  const fs::path applications = xdg::dataHome() + "/applications";
+  for (fs::directory_iterator it(applications, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".desktop") continue;
+    const auto text = readText(it->path().string());
+    if (text && KeyFile::parse(*text).get("Desktop Entry", "Icon") == name) return true;
+  }
+  const fs::path packages = xdg::dataHome() + "/mime/packages";
+  const std::string quoted = "name=\"" + xmlEscape(name) + "\"";
+  for (fs::directory_iterator it(packages, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".xml") continue;
+    const auto text = readText(it->path().string());
+    if (!text) continue;
+    for (const char* element : {"<icon ", "<generic-icon "})
+      if (text->find(element + quoted) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void removeThemeIconIfUnused(std::string_view context, std::string_view name) {
+  if (name.empty() || safeName(name) != name || name.front() == '.' || safeName(context) != context ||
+      context.empty() || context.front() == '.')
+    return;
+  const std::string icon(name);
+  if (iconInUse(icon)) return;
+  std::error_code ec;
+  const std::string path = xdg::dataHome() + "/icons/hicolor/scalable/" + std::string(context) + "/" + icon + ".svg";
+  fs::remove(path, ec);
+  if (ec) std::fprintf(stderr, "shell: removing %s failed: %s\n", path.c_str(), ec.message().c_str());
+}
+
 void publishAssociation(std::string_view extension) {
   if (extension.size() < 2 || extension.front() != '.' || extension.find_first_of("/\\") != std::string_view::npos)
     return;

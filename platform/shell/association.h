@@ -71,6 +71,15 @@ std::string programIconName(std::string_view program, int group);
 // for a name or context that is not a bare file name.
 void installThemeIcon(std::string_view context, std::string_view name, std::string_view svg);
 
+// Removes the icon `name` of the theme context `context` that
+// installThemeIcon installed, unless a desktop entry of the user's
+// ($XDG_DATA_HOME/applications) or a MIME package of the user's
+// ($XDG_DATA_HOME/mime/packages) still names it, so that an association
+// given back leaves no icon behind that nothing uses. A name or context
+// that is not a bare file name is ignored; a failure to remove the file
+// goes to standard error.
+void removeThemeIconIfUnused(std::string_view context, std::string_view name);
+
 // The MIME type used for an extension.
 std::string mimeTypeFor(std::string_view extension);
 

@@ -1,9 +1,14 @@
 #include "texeditor/txd/command_line.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "platform/locale/ascii_case.h"
+#include "platform/texts/texts.h"
 #include "texeditor/txd/paths.h"
 
 namespace txd {
@@ -45,6 +50,42 @@ int switchfilecount(CommandSwitch s) {
     case CommandSwitch::Decompress: return 2;
     default: return 1;
   }
+}
+
+InfoRequest parseinforequest(const std::string& first, bool firstisfile) {
+  if (firstisfile) return InfoRequest::None;
+  const std::string lower = locales::asciiLower(first);
+  if (lower == "--help" || lower == "-h") return InfoRequest::Help;
+  if (lower == "--version") return InfoRequest::Version;
+  if (lower.starts_with("--") && parseswitch(first, false) == CommandSwitch::None) return InfoRequest::UnknownOption;
+  return InfoRequest::None;
+}
+
+std::string usagetext() {
+  return "Usage: tessary [FILE.txd]\n"
+         "       tessary SWITCH FILE...\n"
+         "Opens the texture dictionary FILE.txd in the editor, or runs one switch\n"
+         "without a window and ends. A switch is written with a leading \"/\" or\n"
+         "\"--\", in any case; a first argument that names an existing file is that file.\n"
+         "\n"
+         "  /settovc FILE.txd           set the dictionary's game to GTA Vice City and save it\n"
+         "  /settosa FILE.txd           set the dictionary's game to GTA San Andreas and save it\n"
+         "  /compress IN.txd OUT.txd    compress every texture (DXT) and save the result as OUT.txd\n"
+         "  /decompress IN.txd OUT.txd  store every texture uncompressed and save the result as OUT.txd\n"
+         "  /extract FILE.txd           write every texture as a TGA file into the folder FILE beside it\n"
+         "  /build MODEL.dff            make MODEL.txd of the model's textures from TGA files beside it\n"
+         "  -h, --help                  print this help and end\n"
+         "  --version                   print the program's version and end\n"
+         "\n"
+         "A switch ends with status 0 when it did all of its work and 1 when not; its\n"
+         "messages go to standard error.\n";
+}
+
+void refusenonfile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  if (S_ISDIR(st.st_mode)) texts::raise(texts::FileOpenError, {path, std::strerror(EISDIR)});
+  texts::raise(texts::FileOpenError, {path, texts::text(texts::NotRegularFile)});
 }
 
 std::string folderof(const std::string& path) {

@@ -19,6 +19,25 @@ CommandSwitch parseswitch(const std::string& first, bool firstisfile);
 // How many file names a switch takes after it.
 int switchfilecount(CommandSwitch s);
 
+// What a first argument asks of the program before it makes any window or
+// needs a display: its usage ("--help", "-h"), its version ("--version"),
+// or nothing. Any other first argument that starts with "--" and names
+// neither a switch nor an existing file is an unknown option. Compared as
+// the switches are, without regard to the case of ASCII letters; never
+// when `firstisfile`.
+enum class InfoRequest { None, Help, Version, UnknownOption };
+InfoRequest parseinforequest(const std::string& first, bool firstisfile);
+
+// The program's usage: how it is started, and each switch with one line on
+// what it does. Ends in a newline.
+std::string usagetext();
+
+// Refuses a path that names something other than a regular file (a
+// folder, a device, a named pipe, a socket, or a link to one) with the
+// text a read of it gives: "Cannot open file "%s". Is a directory", or
+// "... Not a regular file". A missing path, or a regular file, passes.
+void refusenonfile(const std::string& path);
+
 // The folder part of the path with its trailing '/'; "./" for a path
 // without one, which lies in the current folder.
 std::string folderof(const std::string& path);

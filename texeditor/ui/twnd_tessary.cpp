@@ -85,17 +85,7 @@ Twnd_tessary::Twnd_tessary(QStringList arguments, QWidget* parent)
   ConnectEvents();
   FitFixedParts();
   FitListToItems();
-  // At least the size at which every part shows whole, and centred inside
-  // the screen's free area (its top left kept on the screen when the window
-  // is larger).
-  resize(size().expandedTo(minimumSizeHint()));
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect free = s->availableGeometry();
-    QPoint at = free.center() - rect().center();
-    at.setX(std::max(free.left(), at.x()));
-    at.setY(std::max(free.top(), at.y()));
-    move(at);
-  }
+  PlaceOnScreen();
   // Long operations let pending window messages run between textures.
   txd::processmessages = [] { widgets::processPendingEvents(); };
   widgets::guarded([&] { FormCreate(); });
@@ -166,14 +156,17 @@ void Twnd_tessary::CreateComponents() {
   right->setObjectName("imagearea");
   imagearea = right;
   auto* rightcol = bare(new QVBoxLayout(right));
-  CreateImageArea(right);
+  CreateImageArea(right, editorarea);
   rightcol->addWidget(ScrollBox1, 1);
-  rightcol->addWidget(Panel_imageoptionpanel);
 
   bodyrow->addWidget(TxdList);
   bodyrow->addWidget(Splitter1);
   bodyrow->addWidget(right, 1);
   col->addWidget(body, 1);
+  // The view options run under the list and the view together: under the
+  // view alone they would keep the view, and so the window, wider than a
+  // small screen.
+  col->addWidget(Panel_imageoptionpanel);
 
   row->addWidget(imgpanel);
   row->addWidget(Splitter2);
@@ -249,7 +242,7 @@ void Twnd_tessary::CreateToolBar(QWidget* parent) {
   bar->addWidget(btn_imgpanl);
 }
 
-void Twnd_tessary::CreateImageArea(QWidget* parent) {
+void Twnd_tessary::CreateImageArea(QWidget* parent, QWidget* barparent) {
   ScrollBox1 = new QScrollArea(parent);
   ScrollBox1->setObjectName("ScrollBox1");
   ScrollBox1->setWidgetResizable(false);
@@ -260,7 +253,7 @@ void Twnd_tessary::CreateImageArea(QWidget* parent) {
   txdview->resize(0, 0);
   ScrollBox1->setWidget(txdview);
 
-  Panel_imageoptionpanel = new TPicturePanel(parent);
+  Panel_imageoptionpanel = new TPicturePanel(barparent);
   Panel_imageoptionpanel->setObjectName("Panel_imageoptionpanel");
   Panel_imageoptionpanel->setFixedHeight(19);
   auto* bar = bare(new QHBoxLayout(Panel_imageoptionpanel));
@@ -313,6 +306,7 @@ void Twnd_tessary::CreateMenus() {
   SaveTXDas1 = NewAction("SaveTXDas1");
   ToggleIMGEditor1 = NewAction("ToggleIMGEditor1");
   ToggleIMGEditor1->setCheckable(true);
+  ToggleIMGEditor1->setChecked(btn_imgpanl->isChecked());  // the panel is shown at start
   UVFlip1 = NewAction("UVFlip1");
   Batchconvert1 = NewAction("Batchconvert1");
   Batchconvert1->setVisible(false);
@@ -510,12 +504,30 @@ void Twnd_tessary::FitFixedParts() {
 }
 
 void Twnd_tessary::FitListToItems() {
-  // The window never gets so low that the list shows no whole line.
-  TxdList->setMinimumHeight(itemheight_ + 2 * TxdList->frameWidth());
-  // The view keeps the room the list takes when its lines are tall, so the
-  // window's least width is the same for both heights: the item height
-  // toggle never has to widen the window.
-  imagearea->setMinimumWidth(Panel_imageoptionpanel->minimumSizeHint().width() + kTallItemHeight - itemheight_);
+  // The window's least size is the same for both item heights, so the item
+  // height toggle never changes the window's size: the list always has room
+  // for one whole tall line, and the view keeps, beside its own least
+  // width, the room the list takes when its lines are tall.
+  TxdList->setMinimumHeight(kTallItemHeight + 2 * TxdList->frameWidth());
+  imagearea->setMinimumWidth(kViewLeastWidth + kTallItemHeight - itemheight_);
+}
+
+void Twnd_tessary::PlaceOnScreen() {
+  // At least the size at which every part shows whole, at most the screen's
+  // free area, and centred inside that area with its top left on it. On a
+  // small screen the view gives way: the other parts keep their widths.
+  QSize want = size().expandedTo(minimumSizeHint());
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) {
+    resize(want);
+    return;
+  }
+  const QRect free = s->availableGeometry();
+  want = want.boundedTo(free.size()).expandedTo(minimumSizeHint());
+  resize(want);
+  QRect place(QPoint(0, 0), want);
+  place.moveCenter(free.center());
+  move(std::max(free.left(), place.left()), std::max(free.top(), place.top()));
 }
 
 int Twnd_tessary::ListWidthFor(int itemheight) const {

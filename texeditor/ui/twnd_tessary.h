@@ -87,6 +87,10 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   void TxdListClick() override;
   // Enables the editing controls and shows the file name in the caption.
   void enableediting() override;
+  // Runs the command line as showing the window does: opens the dictionary
+  // it names, or runs its switch, which then ends the message loop with the
+  // switch's status. A switch run calls it without showing the window.
+  void RunCommandLine();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -100,7 +104,8 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   void CreateComponents();
   void CreateImgPanel(QWidget* parent);
   void CreateToolBar(QWidget* parent);
-  void CreateImageArea(QWidget* parent);
+  // The view in `parent`, its option bar in `barparent`.
+  void CreateImageArea(QWidget* parent, QWidget* barparent);
   void CreateMenus();
   void CreateDialogs();
   void ConnectEvents();
@@ -144,8 +149,11 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   int ListWidthFor(int itemheight) const;
   // Widths of the parts of fixed size that hold their captions whole.
   void FitFixedParts();
-  // The list's least height: one whole line of the current item height.
+  // The least sizes of the list and the view, which keep the window's least
+  // size the same for both item heights.
   void FitListToItems();
+  // The window's first size and place on the screen.
+  void PlaceOnScreen();
   // The controls that only work on an open dictionary.
   void SetEditingEnabled(bool on);
   void SelectGameItem(std::uint32_t version) override;
@@ -197,6 +205,7 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   void showmainwindow() override;
   bool loaddictionary(const std::string& path) override;
   bool savedictionary(const std::string& path) override;
+  void dropchanges(const std::string& path) override;
   const std::vector<std::unique_ptr<txd::Ttxdimagepack>>& dictionarytextures() override;
   void compressalltextures() override;
   void decompressalltextures() override;
@@ -265,6 +274,9 @@ class Twnd_tessary : public QMainWindow, private TImageCommandHost, private TCon
   static constexpr int kItemHeight = 48;
   static constexpr int kTallItemHeight = kItemHeight + 70;
   int itemheight_ = kItemHeight;
+  // The view's own least width, beside what it keeps for the list's tall
+  // lines.
+  static constexpr int kViewLeastWidth = 100;
   QStringList arguments_;
   TThumbnailCache thumbnails_;
   // The archive entry the dictionary was taken from has been deleted: the

@@ -13,6 +13,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/texts/texts.h"
+#include "platform/widgets/guarded.h"
 #include "texeditor/dff/dff_commands.h"
 #include "texeditor/imageio/image_export.h"
 #include "texeditor/txd/command_line.h"
@@ -31,7 +32,11 @@ void Twnd_tessary::FormShow() {
   const std::string first = ArgumentFile(0);
   const CommandSwitch s = txd::parseswitch(first, txd::fileexists(first));
   if (s == CommandSwitch::None) {
-    if (txd::fileexists(first)) OpenTxdFile(first, false);
+    // A folder, device, pipe or socket is no dictionary: said, not passed by.
+    if (txd::fileexists(first))
+      OpenTxdFile(first, false);
+    else
+      txd::refusenonfile(first);
     return;
   }
   int status = 1;
@@ -48,6 +53,10 @@ void Twnd_tessary::FormShow() {
   // showing happens.
   QMetaObject::invokeMethod(
       QCoreApplication::instance(), [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+}
+
+void Twnd_tessary::RunCommandLine() {
+  widgets::guarded([&] { FormShow(); });
 }
 
 std::string Twnd_tessary::ArgumentFile(int i) const {
@@ -72,6 +81,7 @@ namespace {
 // Opens the dictionary a switch works on; false (with the reason shown) when
 // it is no dictionary or holds no textures, so nothing is to be written.
 bool opensource(Twnd_tessary& w, const std::string& path) {
+  txd::refusenonfile(path);
   if (!w.OpenTxdFile(path, false)) {
     dialogs::current().error(texts::format(ResString(TextSwitchNotTxd), {path}));
     return false;
@@ -104,6 +114,7 @@ bool Twnd_tessary::ConvertSwitch(bool compress) {
 
 bool Twnd_tessary::ExtractSwitch() {
   const std::string path = ArgumentFile(1);
+  txd::refusenonfile(path);
   if (!txd::fileexists(path)) {
     dialogs::current().error(texts::format(ResString(TextSwitchNoFile), {path}));
     return false;
@@ -134,6 +145,7 @@ bool Twnd_tessary::ExtractSwitch() {
 
 bool Twnd_tessary::BuildSwitch() {
   const std::string path = ArgumentFile(1);
+  txd::refusenonfile(path);
   if (!txd::fileexists(path)) {
     dialogs::current().error(texts::format(ResString(TextSwitchNoFile), {path}));
     return false;
@@ -144,7 +156,7 @@ bool Twnd_tessary::BuildSwitch() {
   const std::vector<txd::BuildEntry> entries = txd::buildentries(path, names, txd::fileexists);
   for (const txd::BuildEntry& e : entries)
     if (!e.file && !txd::barefilename(e.path))
-      dialogs::current().info(texts::format(ResString(TextBuildBadName), {codepage::toUtf8(e.path)}));
+      dialogs::current().info(texts::format(ResString(TextBuildBadName), {readablename(codepage::toUtf8(e.path))}));
   // The entries go straight to the import: a texture name is never taken as
   // a dictionary, model or archive to open.
   const int failed = AddDroppedFiles(entries);

@@ -2,6 +2,8 @@
 // window: its visibility, the dictionary's open and save, its textures, and
 // Compress all and Decompress all.
 
+#include <QListWidget>
+
 #include "texeditor/ui/convert/twnd_convert.h"
 #include "texeditor/ui/twnd_tessary.h"
 
@@ -20,6 +22,13 @@ void Twnd_tessary::showmainwindow() { show(); }
 bool Twnd_tessary::loaddictionary(const std::string& path) { return OpenTxdFile(path, false); }
 
 bool Twnd_tessary::savedictionary(const std::string& path) { return SaveTxdFile(path); }
+
+void Twnd_tessary::dropchanges(const std::string& path) {
+  filechanged_ = false;
+  txdpath_ = path;
+  SetCaptionFor(path);
+  TxdList->viewport()->update();
+}
 
 const std::vector<std::unique_ptr<txd::Ttxdimagepack>>& Twnd_tessary::dictionarytextures() { return images_; }
 

@@ -68,11 +68,12 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
       continue;
     }
     // One file that cannot be read, or whose picture is refused, is reported
-    // and the others still come in. A texture made for it is taken out
-    // again: a failed import adds nothing.
+    // and the others still come in. A new texture is filled before it is
+    // listed, so nothing of a refused picture ever shows: a failed import
+    // adds nothing.
     bool ok = false;
-    bool added = false;
     bool renamed = false;
+    std::unique_ptr<txd::Ttxdimagepack> made;
     widgets::guarded([&] {
       if (found >= 0) {
         const std::uint8_t mode = viewmode_ == imaging::ViewImage ? 0 : 1;
@@ -82,23 +83,21 @@ int Twnd_tessary::AddDroppedFiles(const std::vector<txd::BuildEntry>& files) {
         // named without its folder and extension, in the code page.
         std::string name = file.path;
         if (file.file) name = txd::namefromfilename(txd::basenameof(file.path), &renamed);
-        images_.push_back(txd::makedroppedtexture(name));
-        appendlistrow();
-        added = true;
-        selectrow(imagecount() - 1);
-        ok = !file.file || imageio::importimage(*images_.back(), file.path, 0);
+        made = txd::makedroppedtexture(name);
+        ok = !file.file || imageio::importimage(*made, file.path, 0);
       }
     });
     if (ok) {
-      if (renamed) replaced.add(txd::basenameof(file.path), codepage::toUtf8(images_.back()->texturename));
+      if (made) {
+        if (renamed) replaced.add(txd::basenameof(file.path), codepage::toUtf8(made->texturename));
+        images_.push_back(std::move(made));
+        appendlistrow();
+        selectrow(imagecount() - 1);
+      }
       continue;
     }
-    if (added) {
-      images_.pop_back();
-      delete TxdList->takeItem(TxdList->count() - 1);
-    }
     ++failed;
-    notimported += (notimported.empty() ? "" : ", ") + file.path;
+    notimported += (notimported.empty() ? "" : ", ") + readablename(file.path);
   }
   replaced.report();
   if (!notimported.empty()) dialogs::current().info(texts::format(ResString(TextDropNotImported), {notimported}));

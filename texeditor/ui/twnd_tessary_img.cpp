@@ -91,14 +91,17 @@ void Twnd_tessary::ConnectImgPanel() {
 bool Twnd_tessary::imgopen() const { return !imgdirpath_.empty(); }
 
 void Twnd_tessary::btn_imgpanlClick() {
-  imgpanel->setVisible(btn_imgpanl->isChecked());
-  Splitter2->setVisible(btn_imgpanl->isChecked());
+  const bool shown = btn_imgpanl->isChecked();
+  imgpanel->setVisible(shown);
+  Splitter2->setVisible(shown);
+  // The menu's item shows the panel's state as the button does, whichever
+  // of them, or an archive's open, showed or hid it.
+  ToggleIMGEditor1->setChecked(shown);
 }
 
 void Twnd_tessary::ToggleIMGEditor1Click() {
   btn_imgpanl->setChecked(!btn_imgpanl->isChecked());
   btn_imgpanlClick();
-  ToggleIMGEditor1->setChecked(btn_imgpanl->isChecked());
 }
 
 void Twnd_tessary::btn_openimgClick() {

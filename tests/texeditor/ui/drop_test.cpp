@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/stream/file_io.h"
 #include "tests/texeditor/dff/dff_builder.h"
@@ -171,6 +172,37 @@ TEST_F(DropTest, RefusedPicturesAreNamedAndAddNothing) {
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(dialogs_.messages()[0].caption, "TGA File Error");
   EXPECT_EQ(texts[2], "These pictures could not be imported; nothing was added or changed for them: " + wall + ", " + glass);
+}
+
+// Scripted dialogs that also note, at each box, what the texture list shows
+// behind it.
+class WatchingDialogs : public dialogs::ScriptedDialogs {
+ public:
+  std::function<void()> onMessage;
+  dialogs::Button message(const dialogs::Message& m) override {
+    if (onMessage) onMessage();
+    return ScriptedDialogs::message(m);
+  }
+};
+
+// While the box of a refused picture is up, the list shows nothing of it: no
+// line for a new texture is listed (nor selected) before its picture is in.
+TEST_F(DropTest, NothingOfARefusedPictureShowsWhileItsBoxIsUp) {
+  tessary::Twnd_tessary& w = opened();
+  Bytes cut = tga32(4, 4, 0xFFFF0000u);
+  cut.resize(30);
+  const std::string glass = write("glass.tga", cut);
+  WatchingDialogs watching;
+  std::vector<std::pair<int, int>> behind;  // textures and lines at each box
+  watching.onMessage = [&] { behind.emplace_back(w.imagecount(), list()->count()); };
+  for (int i = 0; i < 2; ++i) watching.answer(dialogs::Button::Ok);
+  {
+    const dialogs::ScriptedDialogs::Installed installed(watching);
+    drop({glass});
+  }
+  EXPECT_EQ(watching.messageTexts().size(), 2u);
+  EXPECT_EQ(behind, (std::vector<std::pair<int, int>>{{2, 2}, {2, 2}}));
+  EXPECT_EQ(list()->count(), 2);
 }
 
 // A dropped file's name (UTF-8) becomes a texture name in the games' code

@@ -208,18 +208,23 @@ TEST_F(ExportTest, AlphaOfAnEmptyNameIsWrittenAsDotBmp) {
 }
 
 // Texture names are in the games' code page: export all writes them as UTF-8
-// file names, a control character as '_', and says which names changed.
+// file names, a control character as '_', and says which names changed,
+// each control character written escaped (a message box shows a raw one as
+// nothing): also 0x81, which the code page leaves for a C1 control.
 TEST_F(ExportTest, ExportAllWritesUtf8FileNamesAndReplacesControlCharacters) {
-  openDictionary({texture("caf\xE9", false, 0xFF102030), texture("two\nlines", false, 0xFF102030)});
+  openDictionary({texture("caf\xE9", false, 0xFF102030), texture("two\nlines", false, 0xFF102030),
+                  texture("a\001b", false, 0xFF102030), texture("c\x81" "d", false, 0xFF102030)});
   const std::string folder = path("out");
   fs::create_directory(folder);
   dialogs_.answerFolder(folder);
   dialogs_.answer(dialogs::Button::Ok);
   trigger("Exportalltexturestotga1");
-  EXPECT_EQ(filesIn(folder), (std::set<std::string>{"caf\xC3\xA9.tga", "two_lines.tga"}));
+  EXPECT_EQ(filesIn(folder), (std::set<std::string>{"caf\xC3\xA9.tga", "two_lines.tga", "a_b.tga", "c_d.tga"}));
   EXPECT_EQ(dialogs_.messageTexts(),
             std::vector<std::string>{"Characters that a file name or texture name cannot hold were replaced by \"_\":\n"
-                                     "\"two\nlines\" became \"two_lines.tga\""});
+                                     "\"two\\x0Alines\" became \"two_lines.tga\"\n"
+                                     "\"a\\x01b\" became \"a_b.tga\"\n"
+                                     "\"c\\x81d\" became \"c_d.tga\""});
 }
 
 }  // namespace

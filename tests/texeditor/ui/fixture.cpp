@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QToolButton>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "platform/stream/file_io.h"
@@ -62,6 +67,18 @@ void WindowTest::TearDown() {
   EXPECT_TRUE(dialogs_.problems().empty()) << (dialogs_.problems().empty() ? "" : dialogs_.problems().front());
   installed_.reset();
   txd::showheaders = false;
+}
+
+BoundSocket::BoundSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (fd_ < 0 || path.size() >= sizeof address.sun_path) return;
+  std::copy(path.begin(), path.end(), address.sun_path);
+  bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+BoundSocket::~BoundSocket() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 tessary::Twnd_tessary& WindowTest::start(QStringList arguments) {

@@ -26,6 +26,20 @@ txdtest::Native nativeDxt3(const std::string& name, int w, int h);
 // A San Andreas DXT1 texture without alpha (all blocks zero).
 txdtest::Native nativeDxt1(const std::string& name, int w, int h);
 
+// A Unix socket bound at a path, which then names a socket while this lives.
+class BoundSocket {
+ public:
+  explicit BoundSocket(const std::string& path);
+  ~BoundSocket();
+  BoundSocket(const BoundSocket&) = delete;
+  BoundSocket& operator=(const BoundSocket&) = delete;
+  bool bound() const { return bound_; }
+
+ private:
+  int fd_ = -1;
+  bool bound_ = false;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;

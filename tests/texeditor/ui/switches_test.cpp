@@ -322,6 +322,23 @@ TEST_F(SwitchRun, CompressOverADeviceOrANamedPipeIsRefused) {
   }
 }
 
+// A socket given to a switch is named for what it is, as a folder, a pipe or
+// a device is: not taken for a missing file, and nothing is written.
+TEST_F(SwitchRun, ASocketIsNoDictionaryNorModel) {
+  const std::string socket = path("sock.txd");
+  const tessary_test::BoundSocket bound(socket);
+  ASSERT_TRUE(bound.bound());
+  const auto before = snapshot();
+  for (const char* sw : {"/settosa", "/extract", "/build", "/compress"}) {
+    QStringList arguments{sw, QString::fromStdString(socket)};
+    if (std::string(sw) == "/compress") arguments << "out.txd";
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.status, 1) << sw;
+    EXPECT_EQ(r.err, "tessary: Cannot open file \"" + socket + "\". Not a regular file\n") << sw;
+    EXPECT_EQ(snapshot(), before) << sw;
+  }
+}
+
 TEST_F(SwitchRun, EveryFailureEndsNonZeroWithTheReasonAndWritesNothing) {
   const Bytes good = twoTextures(txd::kVersionSanAndreas);
   write("in.txd", good);

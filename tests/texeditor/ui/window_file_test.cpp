@@ -210,6 +210,36 @@ TEST_F(FileTest, FilesThatAreNotDictionariesAreRefusedWithTheirName) {
   EXPECT_TRUE(closeWindow());
 }
 
+// The first argument names a folder, a named pipe, a device or a socket: the
+// window says what it is, as a read of it would, and opens nothing; a name
+// that names nothing opens nothing without a word.
+TEST_F(FileTest, CommandLineArgumentsThatAreNoFilesAreNamedForWhatTheyAre) {
+  const std::string folder = path("maps.txd"), pipe = path("pipe.txd"), socket = path("sock.txd");
+  fs::create_directory(folder);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const tessary_test::BoundSocket bound(socket);
+  ASSERT_TRUE(bound.bound());
+  const std::pair<std::string, const char*> cases[] = {{folder, "Is a directory"},
+                                                       {pipe, "Not a regular file"},
+                                                       {"/dev/null", "Not a regular file"},
+                                                       {socket, "Not a regular file"},
+                                                       {path("missing.txd"), nullptr}};
+  const test_helpers::TimeLimit limit(30);
+  for (const auto& [argument, reason] : cases) {
+    SCOPED_TRACE(argument);
+    dialogs_.clear();
+    if (reason) dialogs_.answer(Button::Ok);
+    start({QString::fromStdString(argument)});
+    if (reason) {
+      EXPECT_EQ(dialogs_.messageTexts(), std::vector<std::string>{"Cannot open file \"" + argument + "\". " + reason});
+    } else {
+      EXPECT_TRUE(dialogs_.messageTexts().empty());
+    }
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(w_->txdpath(), "");
+  }
+}
+
 // Every answer to the prompt on closing, and a Yes whose save fails.
 TEST_F(FileTest, ClosePromptKeepsChangesUnlessSavedOrDropped) {
   struct Case {

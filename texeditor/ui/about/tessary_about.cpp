@@ -3,13 +3,16 @@
 #include <QStringList>
 #include <iterator>
 
+#include "texeditor/ui/about/tessary_version.h"
 #include "texeditor/ui/about/twnd_vorn_about.h"
 
 namespace tessary {
 
-QString aboutTitle() { return QStringLiteral("Tessary 4.5"); }
+QString aboutTitle() { return QString::fromStdString(versiontitle()); }
 
-QString aboutBuildLine() { return QStringLiteral("Build 27100X, a texture dictionary editor for GTA modders"); }
+QString aboutBuildLine() {
+  return QStringLiteral("Build %1, a texture dictionary editor for GTA modders").arg(QString::fromStdString(buildid()));
+}
 
 QString aboutCredits() {
   static const char* const kLines[] = {

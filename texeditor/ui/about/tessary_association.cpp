@@ -22,6 +22,9 @@ constexpr int kDocumentIconGroup = 1;  // after the program's own icon, group 0
 // itself holds no description.
 constexpr char kFileTypeComment[] = "RenderWare texture dictionary";
 
+// The name the program's icons are installed under: its file's stem.
+std::string programName(const std::string& program) { return std::filesystem::path(program).stem().string(); }
+
 std::string commandKey(const std::string& extension) { return "\\" + extension + "file\\Shell\\Default\\command"; }
 
 // Sets the default value of `key`, creating the key when it is missing.
@@ -67,7 +70,7 @@ void writeAssociation(const std::string& extension, const std::string& descripti
   shell::notifyAssociationsChanged();
 }
 
-void removeAssociation(const std::string& extension) {
+void removeAssociation(const std::string& extension, const std::string& program) {
   Registry reg(Root::ClassesRoot);
   reg.deleteKey("\\." + extension);
   reg.deleteKey("\\" + extension);
@@ -76,11 +79,16 @@ void removeAssociation(const std::string& extension) {
     reg.closeKey();
   }
   shell::notifyAssociationsChanged();
+  // The desktop has taken back what it published; the icons go too unless
+  // an entry still published (another extension of this program) uses them.
+  const std::string name = programName(program);
+  shell::removeThemeIconIfUnused("apps", shell::programIconName(name, 0));
+  shell::removeThemeIconIfUnused("mimetypes", shell::programIconName(name, kDocumentIconGroup));
 }
 
 void installProgramIcons(const std::string& program) {
   try {
-    const std::string name = std::filesystem::path(program).stem().string();
+    const std::string name = programName(program);
     QByteArray app = resourceBytes(":/tessary-about/tessary.svg");
     QByteArray doc = resourceBytes(":/tessary-about/tessary-document.svg");
     shell::installThemeIcon("apps", shell::programIconName(name, 0), app.toStdString());

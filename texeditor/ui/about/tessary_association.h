@@ -36,8 +36,10 @@ void writeAssociation(const std::string& extension, const std::string& descripti
 // Deletes ".ext" and "ext" with everything under them and empties the open
 // command of "extfile" (when that key exists), then tells the shell, which
 // takes back the desktop entry and MIME type it published for the
-// extension. The file type "extfile" and its other keys stay.
-void removeAssociation(const std::string& extension);
+// extension; the icons of `program` that installProgramIcons installed are
+// removed unless an entry still published uses them. The file type
+// "extfile" and its other keys stay.
+void removeAssociation(const std::string& extension, const std::string& program);
 
 // Installs the program's icon and its document icon in the user's icon theme
 // under the names the desktop entry and the MIME type refer to. Failures go

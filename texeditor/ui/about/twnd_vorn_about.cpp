@@ -162,7 +162,7 @@ void Twnd_vorn_about::asociateClick() {
   if (asociate->isChecked()) {
     writeAssociation(assocext.toStdString(), assocdesc.toStdString(), program);
   } else {
-    removeAssociation(assocext.toStdString());
+    removeAssociation(assocext.toStdString(), program);
   }
 }
 

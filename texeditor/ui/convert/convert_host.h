@@ -26,6 +26,10 @@ class TConvertHost {
   // Saves the dictionary in the editor to `path`; false when the save was
   // refused. Errors of the writing are raised.
   virtual bool savedictionary(const std::string& path) = 0;
+  // The dictionary in the editor, converted by a pass but not saved to
+  // `path`, stops counting as changed: it names that file, as a saved one
+  // would, and nothing asks to save it.
+  virtual void dropchanges(const std::string& path) = 0;
   // The textures of the dictionary in the editor, in list order.
   virtual const std::vector<std::unique_ptr<txd::Ttxdimagepack>>& dictionarytextures() = 0;
   // Every texture compressed (DXT3 with alpha, DXT1 without), or every

@@ -126,21 +126,34 @@ bool Twnd_convert::convertpass(int item, bool compress) {
   const std::string path = getfilename(item);
   std::cerr << "processing file - " << path << std::endl;
   QCoreApplication::processEvents();
-  if (compress) {
-    host_.compressalltextures();
-  } else {
-    host_.decompressalltextures();
-  }
   const std::string output = txd::addbackslash(targetfolder()) + txd::extractfilename(path);
-  const bool saved = host_.savedictionary(output);
+  const std::string name = txd::extractfilename(output);
+  bool saved = false;
+  try {
+    if (compress) {
+      host_.compressalltextures();
+    } else {
+      host_.decompressalltextures();
+    }
+    saved = host_.savedictionary(output);
+    if (!saved) {
+      notconverted_.push_back(texts::format(ResString(TextBatchNotSaved), {name}));
+      std::cerr << "file not saved - " << output << std::endl;
+    }
+  } catch (const std::exception& e) {
+    // One dictionary that cannot be converted or written (a target the user
+    // may not write, a full disk) is told with its reason once the run is
+    // over; the run goes on with the next input.
+    notconverted_.push_back(texts::format(ResString(TextBatchNotSavedWhy), {name, e.what()}));
+    std::cerr << "file not saved - " << output << " (" << e.what() << ")" << std::endl;
+  }
+  if (!saved) {
+    // The pass's own work, not the user's: nothing asks to save it later.
+    host_.dropchanges(output);
+  }
   QCoreApplication::processEvents();
   if (abortbatch_) return false;
-  if (!saved) {
-    std::cerr << "file not saved - " << output << std::endl;
-    notconverted_.push_back(texts::format(ResString(TextBatchNotSaved), {txd::extractfilename(output)}));
-    return true;
-  }
-  std::cerr << "File done!" << std::endl;
+  if (saved) std::cerr << "File done!" << std::endl;
   return true;
 }
 

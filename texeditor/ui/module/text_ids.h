@@ -57,6 +57,7 @@
   X(TextBatchNotLoaded, 1601, "%s: not loaded, skipped")                                  \
   X(TextBatchNotRead, 1602, "%s: not loaded, skipped (%s)")                               \
   X(TextBatchNotSaved, 1603, "%s: not saved")                                             \
+  X(TextBatchNotSavedWhy, 1604, "%s: not saved (%s)")                                      \
   /* The DFF check window and the templates. */                                          \
   X(TextDffLabel, 1500, "DFF: ")                                                           \
   X(TextTxdLabel, 1501, "TXD: ")                                                           \

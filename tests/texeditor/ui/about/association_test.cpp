@@ -98,12 +98,30 @@ TEST_F(AboutTest, TickWritesTheSixKeysAndUntickRemovesTheExtension) {
   EXPECT_FALSE(fs::exists(root_ / "data/applications" / kDesktopId));
   EXPECT_FALSE(fs::exists(root_ / "data/mime/packages/assoc-txd.xml"));
   EXPECT_EQ(desktop_reader::mimeTypeOf("x.txd"), std::nullopt);
+  // Nor the icons it installed, which nothing uses any more.
+  const fs::path icons = root_ / "data/icons/hicolor/scalable";
+  EXPECT_FALSE(fs::exists(icons / "apps" / (programName_ + ".svg")));
+  EXPECT_FALSE(fs::exists(icons / "mimetypes" / (programName_ + "-1.svg")));
   EXPECT_TRUE(dialogs_.shown().empty());
 
   // The next showing reads the box from the registry again: unticked.
   bool ticked = true;
   show("x", "txd", [&] { ticked = box()->isChecked(); });
   EXPECT_FALSE(ticked);
+}
+
+// Unticking leaves an icon that a desktop entry of the user's own still
+// names (a launcher made for the program), and only that one.
+TEST_F(AboutTest, UntickKeepsAnIconAnotherEntryStillUses) {
+  show("x", "txd", [&] { box()->click(); });
+  fs::create_directories(root_ / "data/applications");
+  std::ofstream(root_ / "data/applications/my-launcher.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Mine\nExec=/bin/true\nIcon=" << programName_ << "\n";
+  show("x", "txd", [&] { box()->click(); });
+  EXPECT_EQ(value("\\.txd"), "<no key>");
+  const fs::path icons = root_ / "data/icons/hicolor/scalable";
+  EXPECT_TRUE(fs::exists(icons / "apps" / (programName_ + ".svg")));
+  EXPECT_FALSE(fs::exists(icons / "mimetypes" / (programName_ + "-1.svg")));
 }
 
 // Changes of the box before the window has prepared it write nothing, and a

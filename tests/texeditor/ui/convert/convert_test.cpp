@@ -260,5 +260,49 @@ TEST_F(ConvertTest, DamagedInputsAreSkippedAndNeverOverwrittenTheOthersStillConv
   EXPECT_EQ(readDictionary(good).size(), 1u);
 }
 
+// A target the user protected (no write bit), among good inputs and a
+// damaged one: that dictionary is counted "not saved" with the reason and
+// left as it was, the run goes on to the inputs after it, and nothing stays
+// marked changed, so a second run asks no save question either.
+TEST_F(ConvertTest, ATargetThatCannotBeWrittenIsToldAndTheRunGoesOn) {
+  const Names inputs{"a.txd", "b.txd", "c.txd", "d.txd"};
+  for (const std::string& name : inputs)
+    if (name != "c.txd") writeInput(name, {native32("wall", 4, 4, false, 0xFF0000FF)});
+  std::vector<std::uint8_t> cut =
+      txdtest::dictionaryFile(txd::kVersionSanAndreas, 0, {native32("first", 4, 4, false, 0), native32("second", 16, 16, false, 0)});
+  cut.resize(cut.size() - 600);
+  write("in/c.txd", cut);
+  const std::vector<std::uint8_t> old = txdtest::dictionaryFile(txd::kVersionGTA3, 0, {native32("old", 4, 4, false, 0)});
+  const std::string locked = write("out/b.txd", old);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  CapturedErrors errors;
+  for (int run = 0; run < 2; ++run) dialogs_.answer(dialogs::Button::Ok);  // the two summaries
+  inConverter([&](Twnd_convert& wnd) {
+    for (int i = 0; i < 2; ++i) {
+      std::filesystem::remove(out_ + "/a.txd");
+      std::filesystem::remove(out_ + "/d.txd");
+      run(wnd, "btn_compress", out_);
+      EXPECT_FALSE(w_->filechanged()) << i;
+      EXPECT_EQ(filesIn(out_), (Names{"a.txd", "b.txd", "d.txd"})) << i;
+      EXPECT_EQ(readDictionary(out_ + "/d.txd").at(0)->dxt, 1) << i;
+    }
+  });
+  const auto texts = dialogs_.messageTexts();
+  ASSERT_EQ(texts.size(), 2u) << "one summary per run, and no save question";
+  EXPECT_EQ(texts[0], texts[1]);
+  const std::string& summary = texts[0];
+  EXPECT_EQ(summary.rfind("2 of 4 dictionaries were skipped or not saved:\n", 0), 0u) << summary;
+  EXPECT_NE(summary.find("\nb.txd: not saved (Cannot create file \"" + locked + "\". Permission denied)"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("\nc.txd: not loaded, skipped ("), std::string::npos) << summary;
+  EXPECT_EQ(stream::readFile(locked), old);
+  EXPECT_EQ(std::filesystem::status(locked).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(errors.lines("processing file - ").size(), 6u) << errors.text();
+  EXPECT_EQ(errors.lines("File done!").size(), 4u) << errors.text();
+  EXPECT_EQ(errors.lines("file not saved - " + locked + " (").size(), 2u) << errors.text();
+}
+
 }  // namespace
 }  // namespace convert_test

@@ -87,7 +87,8 @@ TEST_P(ActionsTest, ExportWritesNoFileOutsideTheChosenFolder) {
 }
 
 // Entry names are in the games' code page: the files get their UTF-8
-// names, a control character becomes '_', and the message says which.
+// names, a control character becomes '_', and the message says which, with
+// the control character written escaped.
 TEST_P(ActionsTest, ExportWritesEntryNamesAsUtf8FileNames) {
   std::vector<ImgEntry> list = five();
   list[0].name = "caf\xE9.dff";
@@ -104,7 +105,7 @@ TEST_P(ActionsTest, ExportWritesEntryNamesAsUtf8FileNames) {
   EXPECT_TRUE(fs::exists(path("out/tab_name.col")));
   EXPECT_EQ(dialogs_.messageTexts(),
             std::vector<std::string>{"Characters that a file name or texture name cannot hold were replaced by \"_\":\n"
-                                     "\"tab\tname.col\" became \"tab_name.col\""});
+                                     "\"tab\\x09name.col\" became \"tab_name.col\""});
 }
 
 TEST_P(ActionsTest, DeleteRemovesOnlySelectedEntriesAndKeepsTheFocusedOne) {

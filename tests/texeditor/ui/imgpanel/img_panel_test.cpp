@@ -47,16 +47,16 @@ TEST_F(PanelTest, ButtonAndMenuShowAndHideThePanel) {
   };
   EXPECT_TRUE(panel()->isVisible());
   EXPECT_TRUE(toggle()->isChecked());
-  EXPECT_FALSE(menuEntry()->isChecked());
+  EXPECT_TRUE(menuEntry()->isChecked());
   EXPECT_EQ(menuEntry()->shortcut(), QKeySequence("Ctrl+I"));
   const Step steps[] = {
-      // The check mark follows the panel on every use of the menu entry;
-      // the button leaves it as it is.
+      // The check mark and the button show the panel's state, whichever of
+      // them changed it.
       {"menu hides", true, false, false},
-      {"button shows", false, true, false},
+      {"button shows", false, true, true},
       {"menu hides again", true, false, false},
       {"menu shows and checks", true, true, true},
-      {"button hides, the check stays", false, false, true},
+      {"button hides and unchecks", false, false, false},
   };
   for (const Step& s : steps) {
     if (s.viaMenu) trigger("ToggleIMGEditor1");
@@ -66,10 +66,11 @@ TEST_F(PanelTest, ButtonAndMenuShowAndHideThePanel) {
     EXPECT_EQ(toggle()->isChecked(), s.shown) << s.what;
     EXPECT_EQ(menuEntry()->isChecked(), s.checked) << s.what;
   }
-  // Opening an archive brings the hidden panel back.
+  // Opening an archive brings the hidden panel back, and the menu says so.
   openImg(writeArchive("gta3", mixed(), false));
   EXPECT_TRUE(panel()->isVisible());
   EXPECT_TRUE(toggle()->isChecked());
+  EXPECT_TRUE(menuEntry()->isChecked());
 }
 
 TEST_F(PanelTest, EitherFileOpensTheArchiveAndBothBecomeWritable) {
