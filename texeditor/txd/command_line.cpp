@@ -1,5 +1,6 @@
 #include "texeditor/txd/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -45,6 +46,14 @@ int switchfilecount(CommandSwitch s) {
     case CommandSwitch::Decompress: return 2;
     default: return 1;
   }
+}
+
+std::string switcherror(const std::vector<std::string>& paths, const std::string& message) {
+  const bool named = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+    return !p.empty() && message.find(p) != std::string::npos;
+  });
+  if (named || paths.empty() || paths.front().empty()) return message;
+  return paths.front() + ": " + message;
 }
 
 std::string folderof(const std::string& path) {

@@ -19,10 +19,6 @@ std::unique_ptr<Ttxdimagepack> copytexture(const Ttxdimagepack& source) {
   // like its source.
   copy->stored = source.stored;
   copy->stored.rewritten = !storedpicture(source);
-  // The reader derives the alpha name of a texture with alpha from its
-  // name; the copy keeps the one its source holds, so that a save writes no
-  // alpha name the user did not give.
-  if (!copy->stored.rewritten) copy->alphaname = source.alphaname;
   copy->following = source.following;
   return copy;
 }

@@ -638,7 +638,8 @@ bool storealphaflag(StoredHead& head, std::uint8_t alpha) {
 
 // The first bytes of the stored native (to the end of its header) with the
 // fields edited since it was read replaced: the name, the alpha name where
-// it was edited or is to be written, the words of the alpha flag. None when
+// it was edited (other than to the one the reader derives) or is to be
+// written, the words of the alpha flag. None when
 // the texture is written anew: its picture changed, it goes to another game
 // than it was stored for, its sizes did not hold together, or an edit
 // cannot be stored in the native's fields.
@@ -655,7 +656,12 @@ std::optional<StoredHead> storedhead(const Ttxdimagepack& texture, std::uint32_t
     std::copy(f.begin(), f.end(), head.begin() + static_cast<std::ptrdiff_t>(at));
   };
   if (texture.texturename != stored.texturename) field(kNameField, texture.texturename);
-  if (texture.alphaname != stored.alphaname || stored.alphanamewritten) field(kAlphaNameField, texture.alphaname);
+  // A texture with alpha reads with the name derived from its texture name,
+  // whatever the field holds: that name is written only where Rename alphas
+  // asks for it, so a rename or a move leaves the field as it was.
+  const bool derived = isbitset(texture.hasalpha, 0) && texture.alphaname == makealphaname(texture.texturename);
+  if (stored.alphanamewritten || (texture.alphaname != stored.alphaname && !derived))
+    field(kAlphaNameField, texture.alphaname);
   if (texture.hasalpha != stored.hasalpha && !storealphaflag(head, texture.hasalpha)) return std::nullopt;
   return head;
 }

@@ -6,6 +6,7 @@
 // L8), and an Xbox HUD dictionary of Xbox natives under the version word
 // 0x350, which names no game target.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,58 @@ inline RealDictionary xboxHud() {
   radar.mipmaps = 3;
   Native icon = nativeOf("hudicon", 5, 0x1102, 0x500, 1, 0x0E, 8, 8, 32, blocks(kRedDxt3, 4));
   return {"Xbox natives under the word 0x350", kXboxHudVersion, 0, {radar, icon}};
+}
+
+// Single natives as the games and older tools store them, with mip levels
+// of uncompressed pixels and the fields edits touch.
+
+// A GTA III 4-bit palette texture of 4 x 4 with its levels 2 x 2 and 1 x 1:
+// a 32-entry palette and one index a byte, the alpha-name field empty.
+inline Native pal4WithLevels() {
+  Native n = nativeOf("pager", 8, 0x1102, 0xC500, 1, 0, 4, 4, 4, {});
+  for (std::uint8_t i = 0; i < 16; ++i) n.data.push_back(static_cast<std::uint8_t>(15 - i));
+  n.palette = pattern(128, 9);
+  n.levels = {{1, 2, 3, 4}, {7}};
+  return n;
+}
+
+// A 32-bit San Andreas texture with alpha and `levels` levels in all.
+inline Native sa8888(const char* name, int side, int levels) {
+  Native n = nativeOf(name, 9, 0x1106, 0x8500, 0x15, 1, static_cast<std::uint16_t>(side),
+                      static_cast<std::uint16_t>(side), 32, pattern(std::size_t(side) * side * 4, 3));
+  for (int l = 1, s = side / 2; l < levels; ++l, s = std::max(s / 2, 1))
+    n.levels.push_back(pattern(std::size_t(s) * s * 4, static_cast<std::uint8_t>(l)));
+  return n;
+}
+
+// A San Andreas R5G6B5 texture (Direct3D format 0x17) with `levels` levels.
+inline Native sa565(const char* name, int side, int levels) {
+  Native n = nativeOf(name, 9, 0x2206, 0x8200, 0x17, 0, static_cast<std::uint16_t>(side),
+                      static_cast<std::uint16_t>(side), 16, pattern(std::size_t(side) * side * 2, 5));
+  for (int l = 1, s = side / 2; l < levels; ++l, s = std::max(s / 2, 1))
+    n.levels.push_back(pattern(std::size_t(s) * s * 2, static_cast<std::uint8_t>(10 + l)));
+  return n;
+}
+
+// A San Andreas DXT3 texture with an alpha name and one further level.
+inline Native saDxt3WithAlphaName() {
+  Native n = nativeOf("astruta", 9, 0x1106, 0x8300, 0x33545844, 9, 8, 8, 16, blocks(kRedDxt3, 4));
+  n.setAlpha("astruta_alpha");
+  n.levels = {kRedDxt3};
+  return n;
+}
+
+// A San Andreas DXT1 texture without alpha.
+inline Native saDxt1() { return nativeOf("road", 9, 0x1106, 0x200, 0x31545844, 8, 8, 8, 16, blocks(kRedDxt1, 4)); }
+
+// A Direct3D 8 DXT1 native as older tools leave in San Andreas files.
+inline Native d3d8Dxt1(const char* name) { return nativeOf(name, 8, 0x1102, 0x100, 0, 1, 8, 8, 16, blocks(kRedDxt1, 4)); }
+
+// An Xbox DXT1 native with its 4 x 4 level inside its data.
+inline Native xboxDxt1() {
+  Native n = nativeOf("radar", 5, 0x1106, 0x100, 0, 0x0C, 8, 8, 16, blocks(kRedDxt1, 5));
+  n.mipmaps = 2;
+  return n;
 }
 
 // The texture-native chunks of a dictionary file, found by their sizes.
