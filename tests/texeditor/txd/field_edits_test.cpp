@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "tests/support/test_helpers.h"
 #include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "tests/texeditor/txd/real_dictionary_files.h"
@@ -27,31 +25,12 @@ constexpr std::size_t kFirstNative = 28;
 constexpr std::size_t kNameAt = kFirstNative + 32, kAlphaNameAt = kFirstNative + 64,
                       kAlphaWordAt = kFirstNative + 100, kFlagByteAt = kFirstNative + 111;
 
-struct Range {
-  std::size_t from, size;
-};
-
-txd::TxdTextures readAll(const Bytes& file) {
-  stream::MemoryStream s(file);
-  txd::TxdTextures read = txd::readtxdtextures(s, txd::readtxdframe(file));
-  if (read.error) std::rethrow_exception(read.error);
-  EXPECT_TRUE(read.complete);
-  return read;
-}
-
 // The saved file is the original with bytes changed only inside `allowed`,
 // and at least one of them changed.
-void expectChangedOnlyIn(const Bytes& original, const Bytes& saved, std::initializer_list<Range> allowed) {
+void expectChangedOnlyIn(const Bytes& original, const Bytes& saved, std::initializer_list<ByteRange> allowed) {
   ASSERT_EQ(saved.size(), original.size());
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < original.size(); ++i) {
-    if (original[i] == saved[i]) continue;
-    ++changed;
-    const bool inside = std::any_of(allowed.begin(), allowed.end(),
-                                    [i](Range r) { return i >= r.from && i < r.from + r.size; });
-    EXPECT_TRUE(inside) << "byte " << i << " changed from " << int(original[i]) << " to " << int(saved[i]);
-  }
-  EXPECT_GT(changed, 0u);
+  EXPECT_NE(saved, original);
+  EXPECT_EQ(changedOutside(original, saved, allowed), std::vector<std::size_t>{});
 }
 
 struct Dictionary {
@@ -77,11 +56,11 @@ TEST(FieldEdits, ARenameChangesTheNameFieldAlone) {
   for (const Dictionary& d : renameRows()) {
     SCOPED_TRACE(d.what);
     const Bytes file = d.file();
-    txd::TxdTextures read = readAll(file);
+    txd::TxdTextures read = readWhole(file);
     read.textures[0]->texturename = "renamed";
     const Bytes saved = txd::writetxd(read.textures, d.version, {}, read.envelope);
     expectChangedOnlyIn(file, saved, {{kNameAt, 32}});
-    EXPECT_EQ(readAll(saved).textures[0]->texturename, "renamed");
+    EXPECT_EQ(readWhole(saved).textures[0]->texturename, "renamed");
 
     // Moved as record copies (out of place and back), the renamed texture
     // still goes out as its stored native.
@@ -98,7 +77,7 @@ TEST(FieldEdits, AnAlphaNameGivenChangesTheAlphaNameFieldAlone) {
   for (const Dictionary& d : renameRows()) {
     SCOPED_TRACE(d.what);
     const Bytes file = d.file();
-    txd::TxdTextures read = readAll(file);
+    txd::TxdTextures read = readWhole(file);
     read.textures[0]->alphaname = "mask";
     const Bytes saved = txd::writetxd(read.textures, d.version, {}, read.envelope);
     expectChangedOnlyIn(file, saved, {{kAlphaNameAt, 32}});
@@ -110,7 +89,7 @@ TEST(FieldEdits, TheAlphaFlagChangesTheWordsThatSayItAlone) {
   struct Row {
     Dictionary d;
     std::uint8_t alpha;  // the new flag
-    std::initializer_list<Range> fields;
+    std::initializer_list<ByteRange> fields;
   };
   Native gta3 = nativeOf("wall", 8, 0x1106, 0x500, 1, 0, 2, 2, 32, pattern(16, 1));
   const Row rows[] = {
@@ -125,12 +104,12 @@ TEST(FieldEdits, TheAlphaFlagChangesTheWordsThatSayItAlone) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.d.what);
     const Bytes file = row.d.file();
-    txd::TxdTextures read = readAll(file);
+    txd::TxdTextures read = readWhole(file);
     ASSERT_NE(read.textures[0]->hasalpha, row.alpha);
     read.textures[0]->hasalpha = row.alpha;
     const Bytes saved = txd::writetxd(read.textures, row.d.version, {}, read.envelope);
     expectChangedOnlyIn(file, saved, row.fields);
-    const txd::TxdTextures again = readAll(saved);
+    const txd::TxdTextures again = readWhole(saved);
     EXPECT_EQ(again.textures[0]->hasalpha, row.alpha);
     EXPECT_TRUE(again.textures[0]->bitmap == read.textures[0]->bitmap);
   }
@@ -140,28 +119,12 @@ TEST(FieldEdits, RenameAlphasWritesTheAlphaNameFieldAlone) {
   // The reader shows "pagera" for the empty field; Rename alphas writes it.
   const Dictionary d{"GTA III 4-bit palette", kGTA3, {pal4WithLevels(), pal4WithLevels()}};
   const Bytes file = d.file();
-  txd::TxdTextures read = readAll(file);
+  txd::TxdTextures read = readWhole(file);
   txd::renamealphas(read.textures);
   const Bytes saved = txd::writetxd(read.textures, d.version, {}, read.envelope);
   const std::size_t second = kFirstNative + nativeChunks(file)[0].size();
   expectChangedOnlyIn(file, saved, {{kAlphaNameAt, 32}, {second + 64, 32}});
   EXPECT_EQ(std::string(saved.begin() + kAlphaNameAt, saved.begin() + kAlphaNameAt + 7), std::string("pagera\0", 7));
-}
-
-// The data of each level of an uncompressed native chunk after the first:
-// the bytes behind each size word.
-std::vector<Bytes> furtherLevels(const Bytes& chunk, std::size_t paletteBytes) {
-  constexpr std::size_t kLevels = 109, kData = 112;
-  std::size_t at = kData + paletteBytes;
-  at += 4 + stream::loadU32(chunk.data() + at);
-  std::vector<Bytes> levels;
-  for (int l = 1; l < chunk[kLevels]; ++l) {
-    const std::uint32_t n = stream::loadU32(chunk.data() + at);
-    levels.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                        chunk.begin() + static_cast<std::ptrdiff_t>(at + 4 + n));
-    at += 4 + n;
-  }
-  return levels;
 }
 
 TEST(FieldEdits, AnotherGameKeepsTheLevelsOfUncompressedTextures) {
@@ -176,11 +139,11 @@ TEST(FieldEdits, AnotherGameKeepsTheLevelsOfUncompressedTextures) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.d.what);
-    const txd::TxdTextures read = readAll(row.d.file());
+    const txd::TxdTextures read = readWhole(row.d.file());
     const Bytes saved = txd::writetxd(read.textures, row.target, {}, read.envelope);
     const std::vector<Bytes> after = nativeChunks(saved);
     ASSERT_EQ(after.size(), row.d.natives.size());
-    const txd::TxdTextures again = readAll(saved);
+    const txd::TxdTextures again = readWhole(saved);
     for (std::size_t i = 0; i < after.size(); ++i) {
       const Native& n = row.d.natives[i];
       SCOPED_TRACE(n.name);
@@ -197,7 +160,7 @@ TEST(FieldEdits, AnotherGameKeepsTheLevelsOfUncompressedTextures) {
 }
 
 TEST(FieldEdits, ChangedPixelsDropTheLevelsOfTheOldPicture) {
-  txd::TxdTextures read = readAll(Dictionary{"", kSA, {sa8888("sky", 8, 3)}}.file());
+  txd::TxdTextures read = readWhole(Dictionary{"", kSA, {sa8888("sky", 8, 3)}}.file());
   read.textures[0]->bitmap.scanLine(0)[0] ^= 0xFF;
   const Bytes chunk = nativeChunks(txd::writetxd(read.textures, kSA, {}, read.envelope))[0];
   EXPECT_EQ(chunk[109], 1);
@@ -257,7 +220,7 @@ TEST(DamagedDictionaries, ALevelCountBeyondTheChunkEndsWithTheChunk) {
     SCOPED_TRACE(first.name);
     first.mipmaps = 255;
     const Bytes file = dictionaryFile(kSA, 2, {first, saDxt1(), sa565("sand", 4, 2)});
-    const txd::TxdTextures read = readAll(file);
+    const txd::TxdTextures read = readWhole(file);
     ASSERT_EQ(read.textures.size(), 3u);
     EXPECT_EQ(read.textures[0]->stored.levels.size(), first.levels.size());
     EXPECT_EQ(read.textures[1]->texturename, "road");

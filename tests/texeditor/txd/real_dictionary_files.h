@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/txd_file.h"
 
 namespace txdtest {
 
@@ -180,6 +182,49 @@ inline std::vector<std::vector<std::uint8_t>> nativeChunks(const std::vector<std
     at = end;
   }
   return chunks;
+}
+
+// The data behind each size word of the further levels of an uncompressed
+// native chunk that holds `palette` bytes of palette before its data.
+inline std::vector<std::vector<std::uint8_t>> furtherLevels(const std::vector<std::uint8_t>& chunk,
+                                                            std::size_t palette) {
+  constexpr std::size_t kLevelCount = 109, kDataSize = 112;
+  std::size_t at = kDataSize + palette;
+  at += 4 + stream::loadU32(chunk.data() + at);
+  std::vector<std::vector<std::uint8_t>> levels;
+  for (int l = 1; l < chunk[kLevelCount]; ++l) {
+    const std::uint32_t n = stream::loadU32(chunk.data() + at);
+    levels.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                        chunk.begin() + static_cast<std::ptrdiff_t>(at + 4 + n));
+    at += 4 + n;
+  }
+  return levels;
+}
+
+// The textures of a dictionary file that reads whole; an error of the
+// reader, or a read that stops early, is raised.
+inline txd::TxdTextures readWhole(const std::vector<std::uint8_t>& file) {
+  stream::MemoryStream s(file);
+  txd::TxdTextures read = txd::readtxdtextures(s, txd::readtxdframe(file));
+  if (read.error) std::rethrow_exception(read.error);
+  if (!read.complete) throw std::runtime_error("the dictionary did not read whole");
+  return read;
+}
+
+// Where a saved file of the same length differs from the original outside
+// the ranges of bytes an edit may change.
+struct ByteRange {
+  std::size_t from, size;
+};
+inline std::vector<std::size_t> changedOutside(const std::vector<std::uint8_t>& original,
+                                               const std::vector<std::uint8_t>& saved,
+                                               std::initializer_list<ByteRange> allowed) {
+  std::vector<std::size_t> outside;
+  for (std::size_t i = 0; i < std::min(original.size(), saved.size()); ++i)
+    if (original[i] != saved[i] &&
+        std::none_of(allowed.begin(), allowed.end(), [i](ByteRange r) { return i >= r.from && i < r.from + r.size; }))
+      outside.push_back(i);
+  return outside;
 }
 
 }  // namespace txdtest

@@ -53,19 +53,11 @@ class PropertiesEdits : public tessary_test::WindowTest {
   }
 };
 
-// Every byte that differs lies inside one of the ranges (from, size).
-void expectChangedOnlyIn(const Bytes& original, const Bytes& saved,
-                         std::initializer_list<std::pair<std::size_t, std::size_t>> allowed) {
+// The saved file is the original with bytes changed only inside `allowed`.
+void expectChangedOnlyIn(const Bytes& original, const Bytes& saved, std::initializer_list<ByteRange> allowed) {
   ASSERT_EQ(saved.size(), original.size());
-  std::size_t changed = 0;
-  for (std::size_t i = 0; i < original.size(); ++i) {
-    if (original[i] == saved[i]) continue;
-    ++changed;
-    EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(),
-                            [i](auto r) { return i >= r.first && i < r.first + r.second; }))
-        << "byte " << i;
-  }
-  EXPECT_GT(changed, 0u);
+  EXPECT_NE(saved, original);
+  EXPECT_EQ(changedOutside(original, saved, allowed), std::vector<std::size_t>{});
 }
 
 TEST_F(PropertiesEdits, ANewNameChangesTheNameFieldAlone) {

@@ -114,21 +114,6 @@ TEST_F(SwitchRun, SetTargetToADictionarysOwnGameGivesTheSameBytes) {
   }
 }
 
-// The data behind each size word of an uncompressed native chunk's further
-// levels (`palette` bytes of palette before its data).
-std::vector<Bytes> furtherLevels(const Bytes& chunk, std::size_t palette) {
-  std::size_t at = 112 + palette;
-  at += 4 + stream::loadU32(chunk.data() + at);
-  std::vector<Bytes> levels;
-  for (int l = 1; l < chunk[109]; ++l) {
-    const std::uint32_t n = stream::loadU32(chunk.data() + at);
-    levels.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                        chunk.begin() + static_cast<std::ptrdiff_t>(at + 4 + n));
-    at += 4 + n;
-  }
-  return levels;
-}
-
 TEST_F(SwitchRun, SetTargetKeepsTheLevelsOfUncompressedTextures) {
   struct Case {
     const char* sw;
@@ -158,7 +143,7 @@ TEST_F(SwitchRun, SetTargetKeepsTheLevelsOfUncompressedTextures) {
       EXPECT_EQ(stream::loadU32(chunks[i].data() + 96) & 0x9000, n.raster & 0x9000);
       // A 4-bit palette becomes an 8-bit one of 1024 bytes, every level's
       // indices as they were.
-      EXPECT_EQ(furtherLevels(chunks[i], n.palette.empty() ? 0 : 1024), n.levels);
+      EXPECT_EQ(txdtest::furtherLevels(chunks[i], n.palette.empty() ? 0 : 1024), n.levels);
       EXPECT_TRUE(after[i]->bitmap == before[i]->bitmap);
       EXPECT_EQ(after[i]->palette, before[i]->palette);
     }
