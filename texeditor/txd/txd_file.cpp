@@ -99,7 +99,8 @@ void adviseLargePages(std::vector<std::uint8_t>& buffer) {
 // should begin (the count says more than the file holds), or the file ends
 // inside the texture's header.
 void checkrecord(std::span<const std::uint8_t> d, std::size_t record, int index, int count) {
-  if (record + 12 >= d.size() || stream::loadU32(d.data() + record + 12) == kExtensionChunk)
+  if (record + 12 >= d.size() ||
+      (record + 16 <= d.size() && stream::loadU32(d.data() + record + 12) == kExtensionChunk))
     throw texts::Error("The dictionary says " + std::to_string(count) + " textures and holds " +
                        std::to_string(index) + ".");
   if (d.size() - record < TTextureNativeHeader::kSize)

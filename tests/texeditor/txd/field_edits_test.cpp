@@ -189,6 +189,7 @@ TEST(DamagedDictionaries, AreRefusedWithWhatIsWrongWhereItIsWrong) {
       {"cut inside the first header", cut(kFirstNative + 50), 0, "The file ends inside the header of texture 1."},
       {"cut inside the third header", cut(thirdChunk + 20), 2, "The file ends inside the header of texture 3."},
       {"cut where the third native begins", cut(thirdChunk), 2, "The dictionary says 3 textures and holds 2."},
+      {"cut inside the third chunk's id", cut(thirdChunk + 2), 2, "The file ends inside the header of texture 3."},
       {"a count one too high", counting(4), 3, "The dictionary says 4 textures and holds 3."},
       {"a count far too high", counting(40), 3, "The dictionary says 40 textures and holds 3."},
       {"a count one too high without a trailer", [&] {
