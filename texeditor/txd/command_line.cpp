@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -86,6 +87,14 @@ void refusenonfile(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
   if (S_ISDIR(st.st_mode)) texts::raise(texts::FileOpenError, {path, std::strerror(EISDIR)});
   texts::raise(texts::FileOpenError, {path, texts::text(texts::NotRegularFile)});
+}
+
+std::string switcherror(const std::vector<std::string>& paths, const std::string& message) {
+  const bool named = std::any_of(paths.begin(), paths.end(), [&](const std::string& p) {
+    return !p.empty() && message.find(p) != std::string::npos;
+  });
+  if (named || paths.empty() || paths.front().empty()) return message;
+  return paths.front() + ": " + message;
 }
 
 std::string folderof(const std::string& path) {

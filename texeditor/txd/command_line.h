@@ -38,6 +38,12 @@ std::string usagetext();
 // "... Not a regular file". A missing path, or a regular file, passes.
 void refusenonfile(const std::string& path);
 
+// An error of a switch run on the files `paths` (the dictionary it works on
+// first), with the dictionary in front ("maps/cars.txd: ...") unless the
+// message names one of the files already, so that a run over many files
+// tells which one failed.
+std::string switcherror(const std::vector<std::string>& paths, const std::string& message);
+
 // The folder part of the path with its trailing '/'; "./" for a path
 // without one, which lies in the current folder.
 std::string folderof(const std::string& path);

@@ -1,9 +1,11 @@
 #pragma once
 // What a file stored for one texture, kept with its record. A texture that no
-// command changed is written back for its own game byte for byte; one that
-// changed, or goes to another game, still keeps what the file gave it that
-// the editor does not show: its filter/addressing word, the mip levels of
-// compressed data that did not change, and its extension.
+// command changed is written back for its own game byte for byte, and one
+// whose picture did not change keeps every byte but the fields a command
+// edited (name, alpha name, alpha flag). One whose picture changed, or that
+// goes to another game, still keeps what the file gave it that the editor
+// does not show: its filter/addressing word, the mip levels of pixels that
+// did not change, and its extension.
 
 #include <array>
 #include <cstddef>
@@ -38,9 +40,11 @@ struct StoredNative {
   // own, which ends where the reader stops, cannot carry them.
   bool paddedstruct = false;
   // A command rewrote the texture, even if the record reads as the file gave
-  // it (a copy of a changed texture, an alpha name written into the file):
-  // it is written anew.
+  // it (a copy of a texture whose picture changed): it is written anew.
   bool rewritten = false;
+  // The record's alpha name goes into the alpha-name field, also where the
+  // reader derived the same name from the texture name (Rename alphas).
+  bool alphanamewritten = false;
 
   std::uint32_t version = 0;   // the version word the native was stored under
   std::uint32_t platform = 0;  // 8 Direct3D 8, 9 San Andreas, 5 Xbox

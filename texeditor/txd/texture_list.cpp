@@ -13,11 +13,12 @@ std::unique_ptr<Ttxdimagepack> copytexture(const Ttxdimagepack& source) {
   native.seek(0);
   auto copy = std::make_unique<Ttxdimagepack>();
   readtexturenative(*copy, native);
-  // The copy is the texture the file stored as much as its source is: what
-  // no command changed still goes back as it was read, and a copy of a
-  // changed texture is written anew like its source.
+  // The copy is the texture the file stored as much as its source is: a
+  // picture no command changed still goes back as it was read (with the
+  // fields edited since), and a copy of a changed picture is written anew
+  // like its source.
   copy->stored = source.stored;
-  copy->stored.rewritten = !unchangedsinceread(source);
+  copy->stored.rewritten = !storedpicture(source);
   copy->following = source.following;
   return copy;
 }
@@ -50,7 +51,7 @@ void renamealphas(TextureList& textures) {
     texture->alphaname = makealphaname(texture->texturename);
     // The name goes into the file, also where the record showed it already.
     if (texture->stored.fromfile() && texture->stored.storedalphafield() != texture->alphaname)
-      texture->stored.rewritten = true;
+      texture->stored.alphanamewritten = true;
   }
 }
 

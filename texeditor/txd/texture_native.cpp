@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/dxt/dxt.h"
@@ -62,14 +64,35 @@ std::uint32_t readDataSize(stream::MemoryStream& s) {
   return stream::loadU32(b);
 }
 
+// True when an extension chunk begins at `at` and ends at `chunkEnd`, the end
+// of the native chunk, inside the file: the chunk sizes hold together.
+bool extensionat(std::span<const std::uint8_t> d, std::uint64_t at, std::uint64_t chunkEnd) {
+  return at + 12 <= chunkEnd && chunkEnd <= d.size() && stream::loadU32(d.data() + at) == kExtensionChunk &&
+         at + 12 + stream::loadU32(d.data() + at + 4) == chunkEnd;
+}
+
+// Where the struct of the native at `native` ends by its chunk sizes, when
+// they hold together; 0 when they do not.
+std::uint64_t sizedstructend(std::span<const std::uint8_t> d, std::size_t native, const TTextureNativeHeader& h) {
+  const std::uint64_t end = std::uint64_t{native} + 24 + h.SizeOfTxdStruct;
+  return extensionat(d, end, std::uint64_t{native} + 12 + h.SizeOfTextureNative) ? end : 0;
+}
+
 // Passes over `levels` further mip levels of a 32-bit size and that many
-// bytes each, stopping at the end of the stream; gives where each level's
-// bytes lie in the stream.
-std::vector<StoredSpan> skipLevels(stream::MemoryStream& s, int levels) {
+// bytes each; gives where each level's bytes lie in the stream. Where the
+// chunk sizes say where the native's struct ends (`structEnd`, else 0), the
+// levels end there, however many the count says: what lies behind belongs
+// to other chunks. Without that, they stop at the end of the stream.
+std::vector<StoredSpan> skipLevels(stream::MemoryStream& s, int levels, std::uint64_t structEnd) {
+  const bool sized = structEnd != 0 && structEnd >= s.position();
+  const std::size_t end = sized ? static_cast<std::size_t>(structEnd) : s.size();
   std::vector<StoredSpan> spans;
-  for (int i = 0; i < levels && s.remaining() >= 4; ++i) {
+  for (int i = 0; i < levels && end - s.position() >= 4; ++i) {
     const std::uint32_t size = s.readU32();
-    const std::size_t n = std::min<std::size_t>(size, s.remaining());
+    const std::size_t left = end - s.position();
+    // A level the struct does not hold whole is none of the texture's.
+    if (sized && size > left) break;
+    const std::size_t n = std::min<std::size_t>(size, left);
     spans.push_back({s.position(), n});
     s.skip(n);
   }
@@ -108,7 +131,8 @@ Compression compressionOfCode(std::uint8_t code) {
 
 void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNativeHeader& h,
                     Compression compression, std::uint32_t alphaUsed, std::uint32_t dataSize,
-                    const std::string& name, const std::string& alphaName, ReadSpans& spans) {
+                    const std::string& name, const std::string& alphaName, std::uint64_t structEnd,
+                    ReadSpans& spans) {
   // The data must hold the first level whole: the picture is never larger
   // than eight times the data the file holds for it.
   if (dataSize > s.remaining()) refuse(name, "its pixel data runs past the end of the file.");
@@ -125,7 +149,7 @@ void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNat
   spans.data = {s.position(), dataSize};
   s.read(data.data(), dataSize);
   if (compression.levelsInside) h.mipmaps = 0;
-  if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1);
+  if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1, structEnd);
 
   // libdxt decodes straight into the 32-bit bitmap, whose rows lie back to
   // back; data larger than the picture (a 1 x 1 texture stores a whole
@@ -155,7 +179,7 @@ bool isluminance(const TTextureNativeHeader& h) {
 
 void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTextureNativeHeader& h,
                       std::uint32_t alphaUsed, std::uint32_t& dataSize, const std::string& name,
-                      const std::string& alphaName, ReadSpans& spans) {
+                      const std::string& alphaName, std::uint64_t structEnd, ReadSpans& spans) {
   const int bits = h.BitsPerPixel;
   const bool luminance = isluminance(h);
   // A 4-bit palette texture holds one index a byte and is held as an 8-bit
@@ -207,7 +231,7 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
   spans.rowbytes = rowBytes;
   readrows(s, texture.bitmap, rowBytes);
   if (pal4) s.skip(dataSize - pixelBytes);
-  if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1);
+  if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1, structEnd);
 }
 
 // The texture's stored native: the bytes from its chunk header at `native`
@@ -222,11 +246,7 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
   StoredNative kept;
   std::size_t next = structEnd;
   const std::uint64_t chunkEnd = std::uint64_t{native} + 12 + stored.SizeOfTextureNative;
-  auto extensionAt = [&](std::uint64_t at) {
-    return at >= structEnd && at + 12 <= chunkEnd && chunkEnd <= d.size() &&
-           stream::loadU32(d.data() + at) == kExtensionChunk &&
-           at + 12 + stream::loadU32(d.data() + at + 4) == chunkEnd;
-  };
+  auto extensionAt = [&](std::uint64_t at) { return at >= structEnd && extensionat(d, at, chunkEnd); };
   std::uint64_t bySize = std::uint64_t{native} + 24 + stored.SizeOfTxdStruct;
   std::uint64_t end = extensionAt(bySize) ? bySize : extensionAt(structEnd) ? structEnd : 0;
   if (end != 0) {
@@ -268,8 +288,10 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
 
 void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
   const std::size_t start = s.position();
+  // A header cut short would read as zeros: nothing of it can be trusted.
+  if (s.remaining() < TTextureNativeHeader::kSize) throw texts::Error("The file ends inside the header of a texture.");
   std::uint8_t raw[TTextureNativeHeader::kSize] = {};
-  s.read(raw, std::min(sizeof raw, s.remaining()));
+  s.read(raw, sizeof raw);
   const TTextureNativeHeader stored = TTextureNativeHeader::load(raw);
   TTextureNativeHeader h = stored;
 
@@ -326,11 +348,12 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
     refuse(name, "its size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                      " is larger than 4096 x 4096.");
 
+  const std::uint64_t structEnd = sizedstructend(s.data(), start + 12, stored);
   ReadSpans spans;
   if (compression.kind != 0) {
-    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName, spans);
+    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName, structEnd, spans);
   } else {
-    readUncompressed(texture, s, h, alphaUsed, dataSize, name, alphaName, spans);
+    readUncompressed(texture, s, h, alphaUsed, dataSize, name, alphaName, structEnd, spans);
   }
   texture.alphaused = stored.alpha_used;
   texture.following.clear();
@@ -365,18 +388,18 @@ FormatWords formatWords(const Ttxdimagepack& texture) {
   }
 }
 
-// The compressed data written for a texture and its further mip levels.
-// The levels the file stored go along while the data is what the file
-// stored, in the layout of the target: Direct3D 8 and San Andreas keep
-// each level behind the first with its size, Xbox keeps all in one block.
-struct CompressedLevels {
-  std::vector<std::uint8_t> first;
-  std::vector<std::vector<std::uint8_t>> further;
+// The data written for a texture and its further mip levels. The levels the
+// file stored go along while the picture is what the file stored, in the
+// layout of the target: Direct3D 8 and San Andreas keep each level behind
+// the first with its size, Xbox keeps compressed levels in one block.
+struct Levels {
+  std::vector<std::uint8_t> first;  // compressed: the first level (Xbox: the block)
+  std::vector<std::span<const std::uint8_t>> further;  // into the stored native
   std::uint8_t mipmaps = 1;
 };
 
-CompressedLevels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
-  CompressedLevels out;
+Levels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
+  Levels out;
   out.first = texture.dxtdata.data();
   if (!dxtdataunchanged(texture)) return out;
   const StoredNative& stored = texture.stored;
@@ -384,7 +407,7 @@ CompressedLevels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
     for (const StoredSpan& level : stored.levels) {
       const std::uint8_t* p = stored.at(level);
       if (xbox) out.first.insert(out.first.end(), p, p + level.size);
-      else out.further.emplace_back(p, p + level.size);
+      else out.further.emplace_back(p, level.size);
     }
     out.mipmaps = static_cast<std::uint8_t>(1 + stored.levels.size());
     return out;
@@ -396,17 +419,38 @@ CompressedLevels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
   // From the Xbox block: the first level, then each smaller level as far as
   // the block holds it whole.
   int w = texture.bitmap.width(), h = texture.bitmap.height();
-  std::size_t at = std::min(dxt::storageSize(w, h, texture.dxt), out.first.size());
-  std::vector<std::uint8_t> block = std::move(out.first);
-  out.first.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(at));
+  const std::span<const std::uint8_t> block(stored.at(stored.data), stored.data.size);
+  std::size_t at = std::min(dxt::storageSize(w, h, texture.dxt), block.size());
+  out.first.resize(at);
   for (int level = 1; level < stored.mipmaps && (w > 1 || h > 1); ++level) {
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
     const std::size_t size = dxt::storageSize(w, h, texture.dxt);
     if (block.size() - at < size) break;
-    out.further.emplace_back(block.begin() + static_cast<std::ptrdiff_t>(at),
-                             block.begin() + static_cast<std::ptrdiff_t>(at + size));
+    out.further.push_back(block.subspan(at, size));
     at += size;
+  }
+  out.mipmaps = static_cast<std::uint8_t>(1 + out.further.size());
+  return out;
+}
+
+// The further mip levels of an uncompressed picture that is what the file
+// stored, written the way its first level is: the rows of each level in the
+// depth of the picture. The stored levels hold their pixels in that depth
+// already (4-bit palettes keep one index a byte, luminance one grey level a
+// byte, as the first level), so each is its first w x h x bytes; a level
+// shorter than that ends the levels.
+Levels uncompressedlevels(const Ttxdimagepack& texture, std::size_t bytesPerPixel) {
+  Levels out;
+  if (!storedpicture(texture)) return out;
+  const StoredNative& stored = texture.stored;
+  std::size_t w = static_cast<std::size_t>(stored.width), h = static_cast<std::size_t>(stored.height);
+  for (const StoredSpan& level : stored.levels) {
+    w = std::max<std::size_t>(w / 2, 1);
+    h = std::max<std::size_t>(h / 2, 1);
+    const std::size_t size = w * h * bytesPerPixel;
+    if (level.size < size) break;
+    out.further.emplace_back(stored.at(level), size);
   }
   out.mipmaps = static_cast<std::uint8_t>(1 + out.further.size());
   return out;
@@ -415,12 +459,12 @@ CompressedLevels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
 // The record's header fields (bytes 0 to 123) and what follows them, for a
 // texture written anew: made in the program, changed, or written for a game
 // it was not read from. What the file stored and no command changed goes
-// along: the filter word, the mip levels of unchanged compressed data.
+// along: the filter word, the mip levels of an unchanged picture.
 struct FreshNative {
   TTextureNativeHeader header;
   const std::array<std::uint8_t, 1024>* palette = nullptr;
-  std::size_t rowBytes = 0;          // uncompressed: the rows of the bitmap
-  CompressedLevels compressed;       // compressed: the data and levels
+  std::size_t rowBytes = 0;  // uncompressed: the rows of the bitmap
+  Levels levels;             // compressed: the data; both: the further levels
 };
 
 FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, bool xbox) {
@@ -449,7 +493,6 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
   // 0x15 and 0x16 would read back as San Andreas words that make the texture
   // uncompressed: those flags are stored as the alpha they stand for.
   h.alpha_used = texture.hasalpha == 0x15 ? 1 : texture.hasalpha == 0x16 ? 0 : texture.hasalpha;
-  h.mipmaps = 1;
   h.dxtcompression = texture.dxt;
   h.width = static_cast<std::uint16_t>(picture.width());
   h.height = static_cast<std::uint16_t>(picture.height());
@@ -465,12 +508,12 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
 
   std::uint32_t dataSize = 0;
   std::uint32_t palette = 0;
-  std::uint32_t levelBytes = 0;
   if (!compressed) {
     out.rowBytes = std::size_t{h.width} * (h.BitsPerPixel / 8);
     dataSize = static_cast<std::uint32_t>(out.rowBytes * h.height);
     palette = h.BitsPerPixel == 8 ? kPaletteBytes : 0;
     if (palette != 0) out.palette = &texture.palette;
+    out.levels = uncompressedlevels(texture, h.BitsPerPixel / 8);
     if (sanandreas) {
       h.TXDVersion = kPlatformSanAndreas;
       h.special = 0x1101;
@@ -482,10 +525,8 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
   } else {
     // DXT5 shares the rows of DXT3, whose blocks have the same shape.
     const bool dxt1 = texture.dxt == 1;
-    out.compressed = compressedlevels(texture, xbox);
-    dataSize = static_cast<std::uint32_t>(out.compressed.first.size());
-    for (const auto& level : out.compressed.further) levelBytes += 4 + static_cast<std::uint32_t>(level.size());
-    h.mipmaps = out.compressed.mipmaps;
+    out.levels = compressedlevels(texture, xbox);
+    dataSize = static_cast<std::uint32_t>(out.levels.first.size());
     if (sanandreas) {
       h.TXDVersion = kPlatformSanAndreas;
       h.special = 0x1101;
@@ -509,8 +550,11 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
       h.image_flags = dxt1 ? 0x100 : (alphaIsOne ? 0x300 : 0);
       h.dxtcompression = texture.dxt;
     }
-    if (h.mipmaps > 1) h.image_flags |= texture.stored.rasterformat & kRasterMipFlags;
   }
+  h.mipmaps = out.levels.mipmaps;
+  if (h.mipmaps > 1) h.image_flags |= texture.stored.rasterformat & kRasterMipFlags;
+  std::uint32_t levelBytes = 0;
+  for (const auto& level : out.levels.further) levelBytes += 4 + static_cast<std::uint32_t>(level.size());
   // A texture read from a file keeps its own filtering and addressing.
   if (texture.stored.fromfile()) h.special = texture.stored.filter;
   const std::uint32_t extension = static_cast<std::uint32_t>(texture.stored.extension.size());
@@ -532,12 +576,12 @@ void writefresh(const Ttxdimagepack& texture, const FreshNative& fresh, stream::
     s.writeU32(static_cast<std::uint32_t>(fresh.rowBytes * fresh.header.height));
     writerows(s, texture.bitmap, fresh.rowBytes);
   } else {
-    s.writeU32(static_cast<std::uint32_t>(fresh.compressed.first.size()));
-    s.write(fresh.compressed.first);
-    for (const auto& level : fresh.compressed.further) {
-      s.writeU32(static_cast<std::uint32_t>(level.size()));
-      s.write(level);
-    }
+    s.writeU32(static_cast<std::uint32_t>(fresh.levels.first.size()));
+    s.write(fresh.levels.first);
+  }
+  for (const auto& level : fresh.levels.further) {
+    s.writeU32(static_cast<std::uint32_t>(level.size()));
+    s.write(level);
   }
   if (texture.stored.extension.empty() && !withEmptyExtension) return;
   s.writeU32(kExtensionChunk);
@@ -546,14 +590,86 @@ void writefresh(const Ttxdimagepack& texture, const FreshNative& fresh, stream::
   s.write(texture.stored.extension);
 }
 
-// True when the texture goes back to the game it was read from unchanged,
-// so its stored native chunk is written as it was.
-bool writtenasstored(const Ttxdimagepack& texture, std::uint32_t version) {
-  return texture.stored.whole && texture.stored.version == version && unchangedsinceread(texture);
+// Offsets in a native chunk of the fields an edit may replace; they all lie
+// in its first 112 bytes.
+constexpr std::size_t kPlatformField = 24, kNameField = 32, kAlphaNameField = 64, kAlphaWordField = 100,
+                      kFlagByteField = 111;
+using StoredHead = std::array<std::uint8_t, TTextureNativeHeader::kSize - 12>;
+
+// Sets the stored words that say whether the texture has alpha so that the
+// reader reads `alpha` from them, each kind of native as the reader reads
+// it: San Andreas the flag byte's bit 0 (and the Direct3D word of 32-bit
+// pixels), a DXT1 format word the flag byte 9, others the alpha word itself.
+// False for a word that the reader takes for DXT1 without alpha: no field
+// can say alpha there.
+bool storealphaflag(StoredHead& head, std::uint8_t alpha) {
+  const std::uint32_t word = stream::loadU32(head.data() + kAlphaWordField);
+  const bool sanandreas = stream::loadU32(head.data() + kPlatformField) == kPlatformSanAndreas;
+  std::uint8_t& flags = head[kFlagByteField];
+  const auto flagbit = [&] { flags = static_cast<std::uint8_t>((flags & ~kFlagAlpha) | (alpha != 0 ? kFlagAlpha : 0)); };
+  switch (word) {
+    case kAlphaWordDxt1:
+      if (alpha == 1) flags = kFlagCompressed | kFlagAlpha;
+      else if (flags == (kFlagCompressed | kFlagAlpha)) flags = kFlagCompressed;
+      return true;
+    case kAlphaWordDxt2:
+    case kAlphaWordDxt3:
+    case kAlphaWordDxt4:
+    case kAlphaWordDxt5:
+      // Always read with alpha; the flag byte says what the user chose.
+      flagbit();
+      return true;
+    case kFormatA8R8G8B8:
+    case kFormatX8R8G8B8:
+      stream::storeU32(head.data() + kAlphaWordField, alpha == 1 ? kFormatA8R8G8B8 : kFormatX8R8G8B8);
+      if (sanandreas) flagbit();
+      return true;
+    default:
+      if (sanandreas) {
+        flagbit();
+        return true;
+      }
+      if (word > 0x7FFF) return false;
+      // 0x15 and 0x16 would read back as the words above.
+      stream::storeU32(head.data() + kAlphaWordField, alpha == 0x15 ? 1u : alpha == 0x16 ? 0u : alpha);
+      return true;
+  }
 }
 
-void writestored(const StoredNative& stored, stream::MemoryStream& s, bool withEmptyExtension) {
-  s.write(stored.bytes);
+// The first bytes of the stored native (to the end of its header) with the
+// fields edited since it was read replaced: the name, the alpha name where
+// it was edited (other than to the one the reader derives) or is to be
+// written, the words of the alpha flag. None when
+// the texture is written anew: its picture changed, it goes to another game
+// than it was stored for, its sizes did not hold together, or an edit
+// cannot be stored in the native's fields.
+std::optional<StoredHead> storedhead(const Ttxdimagepack& texture, std::uint32_t version) {
+  const StoredNative& stored = texture.stored;
+  if (!stored.whole || stored.version != version || stored.bytes.size() < StoredHead{}.size() ||
+      !storedpicture(texture))
+    return std::nullopt;
+  StoredHead head;
+  std::copy_n(stored.bytes.begin(), head.size(), head.begin());
+  const auto field = [&](std::size_t at, const std::string& text) {
+    std::array<std::uint8_t, 32> f;
+    setFieldText(f, text);
+    std::copy(f.begin(), f.end(), head.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  if (texture.texturename != stored.texturename) field(kNameField, texture.texturename);
+  // A texture with alpha reads with the name derived from its texture name,
+  // whatever the field holds: that name is written only where Rename alphas
+  // asks for it, so a rename or a move leaves the field as it was.
+  const bool derived = isbitset(texture.hasalpha, 0) && texture.alphaname == makealphaname(texture.texturename);
+  if (stored.alphanamewritten || (texture.alphaname != stored.alphaname && !derived))
+    field(kAlphaNameField, texture.alphaname);
+  if (texture.hasalpha != stored.hasalpha && !storealphaflag(head, texture.hasalpha)) return std::nullopt;
+  return head;
+}
+
+void writestored(const StoredNative& stored, const StoredHead& head, stream::MemoryStream& s,
+                 bool withEmptyExtension) {
+  s.write(head.data(), head.size());
+  s.write(stored.bytes.data() + head.size(), stored.bytes.size() - head.size());
   if (stored.extension.empty() && !withEmptyExtension) return;
   s.write(stored.extensionheader.data(), stored.extensionheader.size());
   s.write(stored.extension);
@@ -587,8 +703,8 @@ bool writesxbox(std::uint32_t version, bool xboxnatives) {
 
 void writetexturechunk(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint32_t version,
                        bool xboxnatives) {
-  if (writtenasstored(texture, version)) {
-    writestored(texture.stored, s, true);
+  if (const std::optional<StoredHead> head = storedhead(texture, version)) {
+    writestored(texture.stored, *head, s, true);
     return;
   }
   const FreshNative fresh = freshnative(texture, version, writesxbox(version, xboxnatives));
@@ -599,9 +715,11 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, s
                         std::uint32_t version, bool xboxnatives) {
   // Checked and assembled before anything is written: a refused texture
   // writes nothing.
-  if (writtenasstored(texture, version) && !texture.stored.paddedstruct) {
+  const std::optional<StoredHead> head =
+      texture.stored.paddedstruct ? std::nullopt : storedhead(texture, version);
+  if (head) {
     writeprefix(s, count, version);
-    writestored(texture.stored, s, false);
+    writestored(texture.stored, *head, s, false);
     return;
   }
   const FreshNative fresh = freshnative(texture, version, writesxbox(version, xboxnatives));

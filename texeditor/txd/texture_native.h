@@ -61,11 +61,14 @@ inline constexpr std::array<std::uint8_t, 32> sadxtalphafill = {
 // texture's platform names it) are decoded by libdxt into a 32-bit bitmap;
 // 4-bit palette textures are held as 8-bit ones; 16-bit textures keep the
 // layout their raster format names in layout16.
-// A texture that cannot be real (a bit depth other than 8, 16 or 32 for an
-// uncompressed texture, a side above 4096 pixels, pixel data or a data size
-// running past the end of the stream, compressed or 4-bit data shorter than
-// its picture needs) raises texts::Error naming the texture and leaves the
-// record as it was. Reads never go past the end of the stream, and nothing
+// Where the chunk sizes say where the native's struct ends, its mip levels
+// end there, whatever its level count says.
+// A header cut short raises texts::Error ("The file ends inside the header
+// of a texture."). A texture that cannot be real (a bit depth other than 8,
+// 16 or 32 for an uncompressed texture, a side above 4096 pixels, pixel data
+// or a data size running past the end of the stream, compressed or 4-bit
+// data shorter than its picture needs) raises texts::Error naming the
+// texture. Either leaves the record as it was. Reads never go past the end of the stream, and nothing
 // larger than eight times the data the stream holds is allocated.
 void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& stream);
 
@@ -75,10 +78,13 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& stream);
 // every other record (3, 0, the version word in two 16-bit halves). The
 // record ends with its struct, as the next record's first 12 bytes are the
 // texture's empty extension; an extension with content is written along.
-// A texture unchanged since it was read (unchangedsinceread) and written for
-// the version it was stored under is written as it was stored. Any other is
-// written by the rules of its target, keeping the filter word the file gave
-// it and, while its compressed data is unchanged, its mip levels.
+// A texture whose picture is as it was read (storedpicture) and written for
+// the version it was stored under is written as it was stored, with only
+// the fields edited since replaced: its name, its alpha name (where it was
+// given, or Rename alphas asks for it) and the words of its alpha flag. Any
+// other is written by the rules of its target, keeping the filter word the
+// file gave it and, while its picture is unchanged, its mip levels (each
+// uncompressed level in the depth its first level is written in).
 // `xboxnatives` writes Xbox natives for a version word that names no game
 // target (a console dictionary under its own word).
 // A bitmap that is not 8, 16 or 32-bit, or larger than 4096 pixels a side,

@@ -94,6 +94,19 @@ void adviseLargePages(std::vector<std::uint8_t>& buffer) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+// Refuses a record that cannot hold texture `index` (from 0) of `count`:
+// the file ends, or the dictionary's extension stands, where the texture
+// should begin (the count says more than the file holds), or the file ends
+// inside the texture's header.
+void checkrecord(std::span<const std::uint8_t> d, std::size_t record, int index, int count) {
+  if (record + 12 >= d.size() ||
+      (record + 16 <= d.size() && stream::loadU32(d.data() + record + 12) == kExtensionChunk))
+    throw texts::Error("The dictionary says " + std::to_string(count) + " textures and holds " +
+                       std::to_string(index) + ".");
+  if (d.size() - record < TTextureNativeHeader::kSize)
+    throw texts::Error("The file ends inside the header of texture " + std::to_string(index + 1) + ".");
+}
+
 }  // namespace
 
 int gametarget(std::uint32_t version) {
@@ -145,6 +158,7 @@ TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, c
                     d.begin() + static_cast<std::ptrdiff_t>(record + 12 + n));
         record += n;
       }
+      checkrecord(d, record, i, frame.count);
       file.seek(record);
       auto texture = std::make_unique<Ttxdimagepack>();
       readtexturenative(*texture, file);

@@ -118,7 +118,11 @@ using TextureRead = std::function<void(int index, std::size_t position)>;
 // Reads frame.count texture natives from offset 16 of `file` (texture_native.h).
 // abortload is cleared first; a texture after which the header dump has set
 // it is dropped and the reading stops. Errors of the reader (and of `each`)
-// end the reading and are returned in `error`, never thrown.
+// end the reading and are returned in `error`, never thrown; so do a count
+// above what the file holds ("The dictionary says 12 textures and holds
+// 11.": the file ends, or the dictionary's extension stands, where a texture
+// should begin) and a file that ends inside a texture's header ("The file
+// ends inside the header of texture 3.", counted from 1).
 TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each = {});
 
 // Called after texture `index` has been written.

@@ -38,12 +38,11 @@ bool dxtdataunchanged(const Ttxdimagepack& texture) {
   return data.size() == s.data.size && std::equal(data.begin(), data.end(), s.at(s.data));
 }
 
-bool unchangedsinceread(const Ttxdimagepack& texture) {
+bool storedpicture(const Ttxdimagepack& texture) {
   const StoredNative& s = texture.stored;
   const bitmap::Bitmap& picture = texture.bitmap;
   if (!s.fromfile() || s.rewritten) return false;
-  if (texture.texturename != s.texturename || texture.alphaname != s.alphaname || texture.hasalpha != s.hasalpha ||
-      texture.dxt != s.dxt || texture.layout16 != s.layout16 || picture.pixelFormat() != s.format ||
+  if (texture.dxt != s.dxt || texture.layout16 != s.layout16 || picture.pixelFormat() != s.format ||
       picture.width() != s.width || picture.height() != s.height)
     return false;
   if (texture.dxt != 0) return dxtdataunchanged(texture);
@@ -56,6 +55,12 @@ bool unchangedsinceread(const Ttxdimagepack& texture) {
     if (std::memcmp(picture.scanLine(y), s.at(s.data) + static_cast<std::size_t>(y) * s.rowbytes, s.rowbytes) != 0)
       return false;
   return true;
+}
+
+bool unchangedsinceread(const Ttxdimagepack& texture) {
+  const StoredNative& s = texture.stored;
+  return storedpicture(texture) && !s.alphanamewritten && texture.texturename == s.texturename &&
+         texture.alphaname == s.alphaname && texture.hasalpha == s.hasalpha;
 }
 
 std::string StoredNative::storedalphafield() const {

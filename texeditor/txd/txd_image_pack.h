@@ -68,9 +68,16 @@ Layout16 wordlayout(const Ttxdimagepack& texture);
 // layout.
 Layout16 layoutofrasterformat(std::uint32_t rasterformat);
 
+// True while the record's picture is what the reader made of its stored
+// native: kind, layout, size, palette and pixels (or compressed data) as
+// read, and no command rewrote the texture. Such a texture is written back
+// as it was stored, with only the fields a command edited (name, alpha
+// name, alpha flag) replaced.
+bool storedpicture(const Ttxdimagepack& texture);
+
 // True while the record holds exactly what the reader made of its stored
-// native: names, alpha flag, kind, layout, size and pixels (or compressed
-// data) as read. Such a texture is written back as it was stored.
+// native: its picture and also its names and alpha flag as read, with no
+// alpha name to be written into the file.
 bool unchangedsinceread(const Ttxdimagepack& texture);
 
 // True when the compressed data is still what the file stored, so its

@@ -47,7 +47,9 @@ void Twnd_tessary::FormShow() {
       status = 0;
     }
   } catch (const std::exception& e) {
-    dialogs::current().error(e.what());
+    // Named with the dictionary the switch works on: the message may come
+    // from one of its textures.
+    dialogs::current().error(txd::switcherror({ArgumentFile(1), ArgumentFile(2)}, e.what()));
   }
   // The run ends once the message loop takes over; nothing more of this
   // showing happens.

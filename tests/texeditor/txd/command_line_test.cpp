@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "texeditor/txd/dropped_files.h"
 
@@ -35,6 +36,21 @@ TEST(CommandLine, SwitchesAreWholeWordsInAnyCaseWithSlashOrDashes) {
   for (const Case& c : cases) EXPECT_EQ(txd::parseswitch(c.first, c.isfile), c.expected) << c.first;
   EXPECT_EQ(txd::switchfilecount(CommandSwitch::Compress), 2);
   EXPECT_EQ(txd::switchfilecount(CommandSwitch::Extract), 1);
+}
+
+TEST(CommandLine, ASwitchErrorNamesItsDictionaryOnce) {
+  const std::tuple<std::vector<std::string>, const char*, const char*> cases[] = {
+      {{"maps/cars.txd"}, "The dictionary says 3 textures and holds 2.",
+       "maps/cars.txd: The dictionary says 3 textures and holds 2."},
+      {{"maps/cars.txd", "out.txd"}, "The texture \"a\" cannot be written: ...",
+       "maps/cars.txd: The texture \"a\" cannot be written: ..."},
+      {{"maps/cars.txd"}, "Cannot create file \"maps/cars.txd\". Permission denied",
+       "Cannot create file \"maps/cars.txd\". Permission denied"},
+      {{"in.txd", "out.txd"}, "Cannot create file \"out.txd\". Not a regular file",
+       "Cannot create file \"out.txd\". Not a regular file"},
+      {{""}, "The file ends inside the header of texture 1.", "The file ends inside the header of texture 1."},
+  };
+  for (const auto& [paths, message, shown] : cases) EXPECT_EQ(txd::switcherror(paths, message), shown);
 }
 
 TEST(CommandLine, ExtractFolderLiesBesideTheDictionaryAlsoForABareName) {

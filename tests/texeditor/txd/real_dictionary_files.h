@@ -6,11 +6,14 @@
 // L8), and an Xbox HUD dictionary of Xbox natives under the version word
 // 0x350, which names no game target.
 
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/texeditor/txd/dictionary_fixtures.h"
 #include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/txd_file.h"
 
 namespace txdtest {
 
@@ -113,6 +116,58 @@ inline RealDictionary xboxHud() {
   return {"Xbox natives under the word 0x350", kXboxHudVersion, 0, {radar, icon}};
 }
 
+// Single natives as the games and older tools store them, with mip levels
+// of uncompressed pixels and the fields edits touch.
+
+// A GTA III 4-bit palette texture of 4 x 4 with its levels 2 x 2 and 1 x 1:
+// a 32-entry palette and one index a byte, the alpha-name field empty.
+inline Native pal4WithLevels() {
+  Native n = nativeOf("pager", 8, 0x1102, 0xC500, 1, 0, 4, 4, 4, {});
+  for (std::uint8_t i = 0; i < 16; ++i) n.data.push_back(static_cast<std::uint8_t>(15 - i));
+  n.palette = pattern(128, 9);
+  n.levels = {{1, 2, 3, 4}, {7}};
+  return n;
+}
+
+// A 32-bit San Andreas texture with alpha and `levels` levels in all.
+inline Native sa8888(const char* name, int side, int levels) {
+  Native n = nativeOf(name, 9, 0x1106, 0x8500, 0x15, 1, static_cast<std::uint16_t>(side),
+                      static_cast<std::uint16_t>(side), 32, pattern(std::size_t(side) * side * 4, 3));
+  for (int l = 1, s = side / 2; l < levels; ++l, s = std::max(s / 2, 1))
+    n.levels.push_back(pattern(std::size_t(s) * s * 4, static_cast<std::uint8_t>(l)));
+  return n;
+}
+
+// A San Andreas R5G6B5 texture (Direct3D format 0x17) with `levels` levels.
+inline Native sa565(const char* name, int side, int levels) {
+  Native n = nativeOf(name, 9, 0x2206, 0x8200, 0x17, 0, static_cast<std::uint16_t>(side),
+                      static_cast<std::uint16_t>(side), 16, pattern(std::size_t(side) * side * 2, 5));
+  for (int l = 1, s = side / 2; l < levels; ++l, s = std::max(s / 2, 1))
+    n.levels.push_back(pattern(std::size_t(s) * s * 2, static_cast<std::uint8_t>(10 + l)));
+  return n;
+}
+
+// A San Andreas DXT3 texture with an alpha name and one further level.
+inline Native saDxt3WithAlphaName() {
+  Native n = nativeOf("astruta", 9, 0x1106, 0x8300, 0x33545844, 9, 8, 8, 16, blocks(kRedDxt3, 4));
+  n.setAlpha("astruta_alpha");
+  n.levels = {kRedDxt3};
+  return n;
+}
+
+// A San Andreas DXT1 texture without alpha.
+inline Native saDxt1() { return nativeOf("road", 9, 0x1106, 0x200, 0x31545844, 8, 8, 8, 16, blocks(kRedDxt1, 4)); }
+
+// A Direct3D 8 DXT1 native as older tools leave in San Andreas files.
+inline Native d3d8Dxt1(const char* name) { return nativeOf(name, 8, 0x1102, 0x100, 0, 1, 8, 8, 16, blocks(kRedDxt1, 4)); }
+
+// An Xbox DXT1 native with its 4 x 4 level inside its data.
+inline Native xboxDxt1() {
+  Native n = nativeOf("radar", 5, 0x1106, 0x100, 0, 0x0C, 8, 8, 16, blocks(kRedDxt1, 5));
+  n.mipmaps = 2;
+  return n;
+}
+
 // The texture-native chunks of a dictionary file, found by their sizes.
 inline std::vector<std::vector<std::uint8_t>> nativeChunks(const std::vector<std::uint8_t>& file) {
   std::vector<std::vector<std::uint8_t>> chunks;
@@ -127,6 +182,49 @@ inline std::vector<std::vector<std::uint8_t>> nativeChunks(const std::vector<std
     at = end;
   }
   return chunks;
+}
+
+// The data behind each size word of the further levels of an uncompressed
+// native chunk that holds `palette` bytes of palette before its data.
+inline std::vector<std::vector<std::uint8_t>> furtherLevels(const std::vector<std::uint8_t>& chunk,
+                                                            std::size_t palette) {
+  constexpr std::size_t kLevelCount = 109, kDataSize = 112;
+  std::size_t at = kDataSize + palette;
+  at += 4 + stream::loadU32(chunk.data() + at);
+  std::vector<std::vector<std::uint8_t>> levels;
+  for (int l = 1; l < chunk[kLevelCount]; ++l) {
+    const std::uint32_t n = stream::loadU32(chunk.data() + at);
+    levels.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                        chunk.begin() + static_cast<std::ptrdiff_t>(at + 4 + n));
+    at += 4 + n;
+  }
+  return levels;
+}
+
+// The textures of a dictionary file that reads whole; an error of the
+// reader, or a read that stops early, is raised.
+inline txd::TxdTextures readWhole(const std::vector<std::uint8_t>& file) {
+  stream::MemoryStream s(file);
+  txd::TxdTextures read = txd::readtxdtextures(s, txd::readtxdframe(file));
+  if (read.error) std::rethrow_exception(read.error);
+  if (!read.complete) throw std::runtime_error("the dictionary did not read whole");
+  return read;
+}
+
+// Where a saved file of the same length differs from the original outside
+// the ranges of bytes an edit may change.
+struct ByteRange {
+  std::size_t from, size;
+};
+inline std::vector<std::size_t> changedOutside(const std::vector<std::uint8_t>& original,
+                                               const std::vector<std::uint8_t>& saved,
+                                               std::initializer_list<ByteRange> allowed) {
+  std::vector<std::size_t> outside;
+  for (std::size_t i = 0; i < std::min(original.size(), saved.size()); ++i)
+    if (original[i] != saved[i] &&
+        std::none_of(allowed.begin(), allowed.end(), [i](ByteRange r) { return i >= r.from && i < r.from + r.size; }))
+      outside.push_back(i);
+  return outside;
 }
 
 }  // namespace txdtest

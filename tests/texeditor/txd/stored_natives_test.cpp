@@ -90,13 +90,6 @@ std::vector<Dictionary> dictionaries() {
 
 Bytes fileOf(const Dictionary& d) { return d.source.file(); }
 
-txd::TxdTextures readAll(const Bytes& file) {
-  stream::MemoryStream s(file);
-  txd::TxdTextures read = txd::readtxdtextures(s, txd::readtxdframe(file));
-  if (read.error) std::rethrow_exception(read.error);
-  EXPECT_TRUE(read.complete);
-  return read;
-}
 
 // Chunk offsets of the fields in a native chunk.
 constexpr std::size_t kPlatform = 24, kFilter = 28, kRaster = 96, kDepth = 108, kLevels = 109, kCode = 111, kData = 112;
@@ -104,7 +97,7 @@ constexpr std::size_t kPlatform = 24, kFilter = 28, kRaster = 96, kDepth = 108, 
 TEST(StoredNatives, RealDictionariesReadWithTheirPixels) {
   for (const Dictionary& d : dictionaries()) {
     SCOPED_TRACE(d.source.what);
-    const txd::TxdTextures read = readAll(fileOf(d));
+    const txd::TxdTextures read = readWhole(fileOf(d));
     ASSERT_EQ(read.textures.size(), d.source.natives.size());
     for (std::size_t i = 0; i < d.source.natives.size(); ++i) {
       SCOPED_TRACE(d.source.natives[i].name);
@@ -119,7 +112,7 @@ TEST(StoredNatives, AnUnchangedDictionarySavesAsTheSameBytes) {
   for (const Dictionary& d : dictionaries()) {
     SCOPED_TRACE(d.source.what);
     const Bytes file = fileOf(d);
-    const txd::TxdTextures read = readAll(file);
+    const txd::TxdTextures read = readWhole(file);
     EXPECT_EQ(txd::writetxd(read.textures, d.source.version, {}, read.envelope), file);
     // Copies of the records (moves, deletes) are saved the same way.
     const std::uint32_t opened = txd::rwversion;
@@ -140,7 +133,7 @@ TEST(StoredNatives, ChangingOneTextureLeavesEveryOtherNativeAsItWas) {
     const std::vector<Bytes> before = nativeChunks(file);
     for (std::size_t changed = 0; changed < d.source.natives.size(); ++changed) {
       SCOPED_TRACE(std::string(d.source.what) + ", " + d.source.natives[changed].name + " renamed");
-      txd::TxdTextures read = readAll(file);
+      txd::TxdTextures read = readWhole(file);
       read.textures[changed]->texturename = "renamed";
       const Bytes saved = txd::writetxd(read.textures, d.source.version, {}, read.envelope);
       const std::vector<Bytes> after = nativeChunks(saved);
@@ -157,7 +150,7 @@ TEST(StoredNatives, ChangingOneTextureLeavesEveryOtherNativeAsItWas) {
       EXPECT_EQ(mine[kLevels], before[changed][kLevels]);
       EXPECT_TRUE(std::equal(d.source.natives[changed].extension.rbegin(), d.source.natives[changed].extension.rend(), mine.rbegin()));
       EXPECT_EQ(u32(saved, 8), d.source.version);
-      const txd::TxdTextures again = readAll(saved);
+      const txd::TxdTextures again = readWhole(saved);
       EXPECT_EQ(again.textures[changed]->texturename, "renamed");
       d.pixels[changed](*again.textures[changed]);
     }
@@ -184,7 +177,7 @@ TEST(StoredNatives, AnotherGameKeepsFilterWordsAndDxtLevels) {
   for (const Dictionary& d : dictionaries()) {
     SCOPED_TRACE(std::string(d.source.what) + " saved for " + std::to_string(d.otherGame));
     const Bytes file = fileOf(d);
-    const txd::TxdTextures read = readAll(file);
+    const txd::TxdTextures read = readWhole(file);
     const Bytes saved = txd::writetxd(read.textures, d.otherGame, {}, read.envelope);
     EXPECT_EQ(u32(saved, 8), d.otherGame);
     EXPECT_EQ(u16(saved, 26), d.otherGame == kSA ? 2 : 0);
@@ -201,14 +194,14 @@ TEST(StoredNatives, AnotherGameKeepsFilterWordsAndDxtLevels) {
       }
     }
     // Read back for the other game: the same pictures.
-    const txd::TxdTextures again = readAll(saved);
+    const txd::TxdTextures again = readWhole(saved);
     for (std::size_t i = 0; i < d.source.natives.size(); ++i) d.pixels[i](*again.textures[i]);
   }
 }
 
 TEST(StoredNatives, AChangedCompressedPictureDropsTheLevelsOfTheOldOne) {
   const Dictionary sa = dictionaries()[1];
-  txd::TxdTextures read = readAll(fileOf(sa));
+  txd::TxdTextures read = readWhole(fileOf(sa));
   txd::Ttxdimagepack& road = *read.textures[0];
   road.dxtdata = stream::MemoryStream(blocks(kRedDxt1, 3));
   road.dxtdata.data().insert(road.dxtdata.data().end(), {0xE0, 0x07, 0x1F, 0x00, 0, 0, 0, 0});  // one green block
@@ -233,10 +226,10 @@ TEST(StoredNatives, AnUncompressedTextureReadsTheSameWhereverItStands) {
   const std::size_t dataSize = 28 + 12 + 12 + 88;  // the first native's data size word
   ASSERT_EQ(u32(file, dataSize), 16u);
   stream::storeU32(file.data() + dataSize, 64);
-  txd::TxdTextures read = readAll(file);
+  txd::TxdTextures read = readWhole(file);
   read.textures.pop_back();  // the odd one is now the last
   const Bytes saved = txd::writetxd(read.textures, kVC, {}, read.envelope);
-  const txd::TxdTextures again = readAll(saved);
+  const txd::TxdTextures again = readWhole(saved);
   ASSERT_EQ(again.textures.size(), 1u);
   EXPECT_TRUE(again.textures[0]->bitmap == read.textures[0]->bitmap);
   EXPECT_EQ(nativeChunks(saved)[0], nativeChunks(file)[0]);

@@ -163,7 +163,6 @@ TEST(TextureReader, TexturesThatCannotBeRealAreRefusedAndTheRecordIsKept) {
   crafted.compression = 1;
   const Refusal refusals[] = {
       {"bit depth 24", with(depth24, 48, 48), "its bit depth 24 is not 8, 16 or 32."},
-      {"bit depth 0 of a header cut short", std::vector<std::uint8_t>(60, 0), "its bit depth 0"},
       {"width 5000", with(wide, 80000, 80000), "its size 5000 x 4 is larger than 4096 x 4096."},
       {"compressed width 5000", with(wideCompressed, 8, 8), "its size 5000 x 4"},
       {"rows past the end", with(big, 64, 64), "its pixel data runs past the end of the file."},

@@ -114,6 +114,62 @@ TEST_F(SwitchRun, SetTargetToADictionarysOwnGameGivesTheSameBytes) {
   }
 }
 
+TEST_F(SwitchRun, SetTargetKeepsTheLevelsOfUncompressedTextures) {
+  struct Case {
+    const char* sw;
+    std::uint32_t from, to;
+    std::vector<txdtest::Native> natives;
+  };
+  const Case cases[] = {
+      {"/settovc", txd::kVersionSanAndreas, txd::kVersionGTAVC, {txdtest::sa8888("sky", 8, 3), txdtest::sa565("sand", 4, 2)}},
+      {"/settosa", txd::kVersionGTA3, txd::kVersionSanAndreas, {txdtest::pal4WithLevels()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sw);
+    const Bytes original = txdtest::dictionaryFile(c.from, 0, c.natives);
+    const std::string file = write("levels.txd", original);
+    const Outcome r = run({c.sw, QString::fromStdString(file)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(versionOf(file), c.to);
+    const std::vector<Bytes> chunks = txdtest::nativeChunks(stream::readFile(file));
+    ASSERT_EQ(chunks.size(), c.natives.size());
+    const auto before = readDictionary(write("before.txd", original));
+    const auto after = readDictionary(file);
+    ASSERT_EQ(after.size(), c.natives.size());
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+      const txdtest::Native& n = c.natives[i];
+      SCOPED_TRACE(n.name);
+      EXPECT_EQ(chunks[i][109], 1 + n.levels.size());
+      EXPECT_EQ(stream::loadU32(chunks[i].data() + 96) & 0x9000, n.raster & 0x9000);
+      // A 4-bit palette becomes an 8-bit one of 1024 bytes, every level's
+      // indices as they were.
+      EXPECT_EQ(txdtest::furtherLevels(chunks[i], n.palette.empty() ? 0 : 1024), n.levels);
+      EXPECT_TRUE(after[i]->bitmap == before[i]->bitmap);
+      EXPECT_EQ(after[i]->palette, before[i]->palette);
+    }
+  }
+}
+
+TEST_F(SwitchRun, AnErrorOfADamagedDictionaryNamesTheFile) {
+  Bytes counted = twoTextures(txd::kVersionSanAndreas);
+  stream::storeU16(counted.data() + 24, 3);
+  write("counted.txd", counted);
+  const Bytes good = twoTextures(txd::kVersionGTA3);
+  write("cut.txd", Bytes(good.begin(), good.begin() + 90));
+  const std::pair<QStringList, std::string> cases[] = {
+      {{"/settovc", "counted.txd"}, "tessary: counted.txd: The dictionary says 3 textures and holds 2."},
+      {{"/settosa", "cut.txd"}, "tessary: cut.txd: The file ends inside the header of texture 1."},
+      {{"/compress", "counted.txd", "out.txd"}, "tessary: counted.txd: The dictionary says 3 textures and holds 2."},
+  };
+  const auto before = snapshot();
+  for (const auto& [arguments, message] : cases) {
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.status, 1) << arguments.join(' ').toStdString();
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(), before);
+  }
+}
+
 TEST_F(SwitchRun, ExtractWritesOneTgaPerTextureIntoAFolderBesideTheDictionary) {
   const std::string file = write("maps/cars.txd", twoTextures(txd::kVersionSanAndreas));
   Outcome r = run({"--extract", QString::fromStdString(file)});
