@@ -229,6 +229,8 @@ int refuseJournalBeside(const char* path, std::uint64_t, const void*, std::size_
 }
 
 TEST_F(TornDirectoryTest, AJournalThatTheArchiveFolderRefusesIsKeptInThePrivateFolder) {
+  // The user's state folder is the test's own.
+  ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
   build(5000);
   restore();
   const Inspection before = imgtest::inspect(img());
@@ -250,7 +252,7 @@ TEST_F(TornDirectoryTest, AJournalThatTheArchiveFolderRefusesIsKeptInThePrivateF
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_FALSE(fs::exists(journal()));
-  const std::string saves = std::string(::getenv("XDG_STATE_HOME")) + "/Corvane Software/saves";
+  const std::string saves = stream::oldCopyFolder();
   int journals = 0;
   for (const auto& f : fs::directory_iterator(saves)) journals += f.path().extension() == ".journal";
   EXPECT_EQ(journals, 1);
