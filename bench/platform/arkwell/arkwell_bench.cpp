@@ -66,16 +66,29 @@ void countReport(const char* message, void*) {
   if (g_reports++ == 0) std::fprintf(stderr, "arkwell: %s\n", message);
 }
 
+// A folder with the archive's path and a file to add, reports counted while
+// it lasts.
+struct Workspace {
+  Workspace() {
+    imgtest::writeBytes(source, imgtest::pattern(3000, 1));
+    g_reports = 0;
+    IMGSetReportHook(&countReport, nullptr);
+  }
+  ~Workspace() {
+    IMGSetReportHook(nullptr, nullptr);
+    fs::remove_all(dir);
+  }
+  const std::string dir = benchtools::makeTempFolder("bench-arkwell");
+  const std::string img = dir + "/gta3.img", source = dir + "/car.dff";
+};
+
 // range(0): entries before, range(1): adds; range(2): whether the directory
 // write is timed too.
 void BM_Adds(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0)), adds = static_cast<int>(state.range(1));
   const bool timeDirectory = state.range(2) != 0;
-  const std::string dir = benchtools::makeTempFolder("bench-arkwell");
-  const std::string img = dir + "/gta3.img", source = dir + "/car.dff";
-  imgtest::writeBytes(source, imgtest::pattern(3000, 1));
-  g_reports = 0;
-  IMGSetReportHook(&countReport, nullptr);
+  const Workspace w;
+  const std::string &img = w.img, &source = w.source;
   for (auto _ : state) {
     state.PauseTiming();
     writeSparseV2(img, entries);
@@ -88,18 +101,13 @@ void BM_Adds(benchmark::State& state) {
   }
   IMGLoadImg(img.c_str());
   if (g_reports != 0 || IMGFileCount() != entries + adds) state.SkipWithError("the adds did not reach the archive");
-  IMGSetReportHook(nullptr, nullptr);
-  fs::remove_all(dir);
 }
 
 // range(0): 0 rename, 1 delete (of entry 2), 2 replace.
 void BM_OneChange(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
-  const std::string dir = benchtools::makeTempFolder("bench-arkwell");
-  const std::string img = dir + "/gta3.img", source = dir + "/car.dff";
-  imgtest::writeBytes(source, imgtest::pattern(3000, 1));
-  g_reports = 0;
-  IMGSetReportHook(&countReport, nullptr);
+  const Workspace w;
+  const std::string &img = w.img, &source = w.source;
   for (auto _ : state) {
     state.PauseTiming();
     writeSparseV2(img, 16000);
@@ -118,8 +126,6 @@ void BM_OneChange(benchmark::State& state) {
     }
   }
   if (g_reports != 0) state.SkipWithError("the change failed");
-  IMGSetReportHook(nullptr, nullptr);
-  fs::remove_all(dir);
 }
 
 BENCHMARK(BM_OneChange)
