@@ -307,7 +307,7 @@ void Archive::commitV2(const std::vector<Entry>& list) {
     // A failed write is undone from the journal at once where the disk
     // allows; else the journal stays, and what either directory may point
     // at stays in use.
-    if (diskKnown_ || journal_.putBack(img_)) {
+    if (journal_.putBack(img_)) {
       slotsOnDisk_ = slotsBefore;
       diskKnown_ = knownBefore;
     } else {

@@ -100,9 +100,11 @@ std::optional<journal_format::Record> readJournal(const Location& at, const Data
   return r;
 }
 
-void putBackRecord(DataFile& img, const journal_format::Record& r) {
+// Writes the kept bytes back; `cutBack` also cuts what the directory write
+// added past the old end (only while nothing else has been added there).
+void putBackRecord(DataFile& img, const journal_format::Record& r, bool cutBack) {
   if (!r.bytes.empty()) img.write(r.offset, r.bytes.data(), r.bytes.size());
-  img.truncate(r.oldSize);
+  if (cutBack) img.truncate(r.oldSize);
   img.flush();
 }
 
@@ -150,8 +152,10 @@ std::optional<Record> decode(const std::vector<std::uint8_t>& bytes) {
 }  // namespace journal_format
 
 void Journal::save(DataFile& img, std::uint64_t from, std::uint64_t to) {
+  // Data may have been added since that write failed: the file keeps its
+  // length.
   if (!path_.empty()) {
-    putBackRecord(img, record_);
+    putBackRecord(img, record_, false);
     remove();
   }
   journal_format::Record r;
@@ -200,7 +204,7 @@ void Journal::remove() {
 bool Journal::putBack(DataFile& img) noexcept {
   if (path_.empty()) return true;
   try {
-    putBackRecord(img, record_);
+    putBackRecord(img, record_, true);
     removeFile({folder_, path_});
     path_.clear();
     record_ = {};
@@ -215,7 +219,7 @@ bool Journal::recover(DataFile& img) {
   for (const Location& at : {besideArchive(img), inPrivateFolder(img)}) {
     if (::access(at.path.c_str(), F_OK) != 0) continue;
     if (std::optional<journal_format::Record> r = readJournal(at, img)) {
-      putBackRecord(img, *r);
+      putBackRecord(img, *r, true);
       putBack = true;
     }
     removeFile(at);

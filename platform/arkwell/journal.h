@@ -51,7 +51,7 @@ class Journal {
   void remove();
   // After a failed directory write: puts the kept bytes back at once and
   // removes the journal; false (the journal stays for the next save or
-  // opening) when that fails too.
+  // opening) when that fails too. True when no journal is kept.
   bool putBack(DataFile& img) noexcept;
 
   // At opening: puts back the bytes of a complete journal of this archive and

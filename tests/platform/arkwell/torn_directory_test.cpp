@@ -222,6 +222,40 @@ TEST_F(TornDirectoryTest, ATornOrForeignJournalIsIgnored) {
   EXPECT_EQ(stream::readFile(img()), other);
 }
 
+// A directory write that fails after half of it reached the disk is undone
+// from the journal at once: the archive is the old one, no journal stays,
+// and the next directory write brings the change.
+int failDirectoryAfterHalf(const char* path, std::uint64_t pos, const void* data, std::size_t n, void* context) {
+  auto* failed = static_cast<bool*>(context);
+  if (*failed || !std::string(path).ends_with("/arc.img") || pos >= 2048 || n <= kTear) return 0;
+  *failed = true;
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  const bool half = fd >= 0 && ::pwrite(fd, data, n / 2, static_cast<off_t>(pos)) > 0;
+  if (fd >= 0) ::close(fd);
+  return half ? 1 : 0;
+}
+
+TEST_F(TornDirectoryTest, AFailedDirectoryWriteIsUndoneAtOnce) {
+  build(5000);
+  restore();
+  const Inspection before = imgtest::inspect(img());
+  IMGLoadImg(img().c_str());
+  bool failed = false;
+  IMGSetWriteHook(&failDirectoryAfterHalf, &failed);
+  IMGSetReportHook(nullptr, nullptr);
+  IMGRemoveFile(2);
+  IMGReDoDir();
+  IMGSetWriteHook(nullptr, nullptr);
+  IMGSetReportHook(&countReport, nullptr);
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(fs::exists(journal()));
+  EXPECT_EQ(imgtest::inspect(img()).entries, before.entries);
+  IMGReDoDir();
+  std::vector<imgtest::Listed> expected = before.entries;
+  expected.erase(expected.begin() + 2);
+  EXPECT_EQ(imgtest::inspect(img()).entries, expected);
+}
+
 // Where the archive's folder takes no journal, it goes to the user's private
 // state folder and is found there on opening.
 int refuseJournalBeside(const char* path, std::uint64_t, const void*, std::size_t, void*) {
