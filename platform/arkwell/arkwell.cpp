@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "platform/arkwell/data_file.h"
 #include "platform/arkwell/img_archive.h"
 #include "platform/arkwell/messages.h"
 #include "platform/texts/texts.h"
@@ -19,6 +20,8 @@ namespace {
 std::unique_ptr<arkwell::Archive> g_archive;
 IMGReportHook g_reportHook = nullptr;
 void* g_reportContext = nullptr;
+IMGNoticeHook g_noticeHook = nullptr;
+void* g_noticeContext = nullptr;
 
 void report(const char* message) {
   if (g_reportHook)
@@ -27,17 +30,37 @@ void report(const char* message) {
     std::fprintf(stderr, "arkwell: %s\n", message);
 }
 
-template <class F>
-void guarded(F&& f) {
+void notice(const std::string& message) {
+  if (g_noticeHook)
+    g_noticeHook(message.c_str(), g_noticeContext);
+  else
+    std::fprintf(stderr, "arkwell: %s\n", message.c_str());
+}
+
+std::string archivePath() { return g_archive ? g_archive->imgPath() : std::string(); }
+
+// Runs the call; `activity` says what it was doing ("adding ... to ..."),
+// for the one failure that names nothing itself: memory running out.
+template <class A, class F>
+void guarded(A&& activity, F&& f) {
   try {
     f();
   } catch (const std::bad_alloc&) {
-    report("Out of memory.");
+    try {
+      report(texts::format(arkwell::msg::kOutOfMemory, {activity()}).c_str());
+    } catch (...) {
+      report("Out of memory.");
+    }
   } catch (const std::exception& e) {
     report(e.what());
   } catch (...) {
     report("Unknown error.");
   }
+}
+
+template <class F>
+void guarded(F&& f) {
+  guarded([] { return std::string("reading the archive"); }, std::forward<F>(f));
 }
 
 arkwell::Archive& archive() {
@@ -50,13 +73,20 @@ const char* requirePath(const char* path) {
   return path;
 }
 
+std::string text(const char* s) { return s ? s : ""; }
+
 }  // namespace
 
 extern "C" {
 
 void IMGLoadImg(const char* dirPath) {
   g_archive.reset();
-  guarded([&] { g_archive = std::make_unique<arkwell::Archive>(requirePath(dirPath)); });
+  guarded([&] { return texts::format(arkwell::msg::kDoingOpen, {text(dirPath)}); },
+          [&] {
+            g_archive = std::make_unique<arkwell::Archive>(requirePath(dirPath));
+            if (g_archive->directoryPutBack())
+              notice(texts::format(arkwell::msg::kDirectoryPutBack, {g_archive->imgPath()}));
+          });
 }
 
 int32_t IMGFileCount(void) { return g_archive ? g_archive->count() : 0; }
@@ -73,32 +103,39 @@ void IMGGetThisFile(TImgEntry* record, int32_t index) {
 }
 
 void IMGSetThisFile(int32_t index, const TImgEntry* record) {
-  guarded([&] {
-    if (!record) throw texts::Error(arkwell::msg::kNoRecord);
-    arkwell::EntryName name;
-    std::memcpy(name.data(), record->name, name.size());
-    archive().rename(index, name);
-  });
+  guarded([&] { return texts::format(arkwell::msg::kDoingRename, {std::to_string(index), archivePath()}); },
+          [&] {
+            if (!record) throw texts::Error(arkwell::msg::kNoRecord);
+            arkwell::EntryName name;
+            std::memcpy(name.data(), record->name, name.size());
+            archive().rename(index, name);
+          });
 }
 
 void IMGExportFile(int32_t index, const char* path) {
-  guarded([&] { archive().exportTo(index, requirePath(path)); });
+  guarded([&] { return texts::format(arkwell::msg::kDoingExport, {std::to_string(index), archivePath(), text(path)}); },
+          [&] { archive().exportTo(index, requirePath(path)); });
 }
 
 void IMGReplaceFile(int32_t index, const char* path, int32_t /*reserved*/) {
-  guarded([&] { archive().replace(index, requirePath(path)); });
+  guarded(
+      [&] { return texts::format(arkwell::msg::kDoingReplace, {std::to_string(index), archivePath(), text(path)}); },
+      [&] { archive().replace(index, requirePath(path)); });
 }
 
 void IMGAddFile(const char* path) {
-  guarded([&] { archive().add(requirePath(path)); });
+  guarded([&] { return texts::format(arkwell::msg::kDoingAdd, {text(path), archivePath()}); },
+          [&] { archive().add(requirePath(path)); });
 }
 
 void IMGRemoveFile(int32_t index) {
-  guarded([&] { archive().remove(index); });
+  guarded([&] { return texts::format(arkwell::msg::kDoingRemove, {std::to_string(index), archivePath()}); },
+          [&] { archive().remove(index); });
 }
 
 void IMGReDoDir(void) {
-  guarded([&] { archive().writeDirectory(); });
+  guarded([&] { return texts::format(arkwell::msg::kDoingDirectory, {archivePath()}); },
+          [&] { archive().writeDirectory(); });
 }
 
 void IMGSetReportHook(IMGReportHook hook, void* context) {
@@ -106,6 +143,13 @@ void IMGSetReportHook(IMGReportHook hook, void* context) {
   g_reportContext = context;
 }
 
+void IMGSetNoticeHook(IMGNoticeHook hook, void* context) {
+  g_noticeHook = hook;
+  g_noticeContext = context;
+}
+
 void IMGSetStepHook(IMGStepHook hook, void* context) { arkwell::setStepHook(hook, context); }
+
+void IMGSetWriteHook(IMGWriteHook hook, void* context) { arkwell::setWriteHook(hook, context); }
 
 }  // extern "C"

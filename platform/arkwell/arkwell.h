@@ -10,13 +10,17 @@
  * Every change is crash-safe: new data goes only into sectors that no
  * directory (on disk or pending) points at, and is flushed before a directory
  * that points at it is written; a ".dir" is replaced atomically, and a
- * version 2 directory is written, count and entries, in one write. Failures are
- * reported through the report hook (standard error when none is set); no call
- * returns an error code.
+ * version 2 directory, rewritten in place, is guarded by a rollback journal
+ * (a hidden ".NAME.img.journal" beside the archive, or one in the user's
+ * private state folder) that opening puts back. A failed add or replace
+ * leaves the data file at its old length. Failures are reported through the
+ * report hook (standard error when none is set); no call returns an error
+ * code.
  *
  * Paths and entry names are 8-bit, NUL-terminated texts. The calls use the
  * platform's C calling convention and are not thread-safe (one GUI thread). */
 
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(ARKWELL_BUILDING)
@@ -38,7 +42,9 @@ typedef struct TImgEntry {
 
 /* Opens the archive whose ".dir" (or ".img") the path names; the other file
  * is the one of the same name with the other extension. An ".img" beginning
- * with "VER2" carries its own directory and needs no ".dir". */
+ * with "VER2" carries its own directory and needs no ".dir". The directory of
+ * a change that was interrupted is put back first, which the notice hook is
+ * told in one line. */
 ARKWELL_API void IMGLoadImg(const char* dirPath);
 /* Number of entries; 0 while no archive is open. */
 ARKWELL_API int32_t IMGFileCount(void);
@@ -52,8 +58,10 @@ ARKWELL_API void IMGExportFile(int32_t index, const char* path);
 /* The entry's data becomes the file's content; the directory is written at
  * once. `reserved` is ignored. */
 ARKWELL_API void IMGReplaceFile(int32_t index, const char* path, int32_t reserved);
-/* Adds a last entry holding the file, named after the file (an over-long name
- * keeps its extension). Written to the directory by IMGReDoDir. */
+/* Adds a last entry holding the file, named after the file: its UTF-8 name in
+ * Windows-1252, control characters and characters the code page cannot hold
+ * replaced by '_', an over-long name cut to 23 characters keeping its
+ * extension. Written to the directory by IMGReDoDir. */
 ARKWELL_API void IMGAddFile(const char* path);
 /* Removes the entry; those after it move down one place. Written to the
  * directory by IMGReDoDir. */
@@ -65,11 +73,22 @@ ARKWELL_API void IMGReDoDir(void);
 typedef void (*IMGReportHook)(const char* message, void* context);
 ARKWELL_API void IMGSetReportHook(IMGReportHook hook, void* context);
 
+/* Receives what the caller should know but is no failure (a directory put
+ * back when an archive was opened); standard error when none is set. */
+typedef void (*IMGNoticeHook)(const char* message, void* context);
+ARKWELL_API void IMGSetNoticeHook(IMGNoticeHook hook, void* context);
+
 /* For tests: called at each durable step of a change ("data written",
  * "data flushed", "directory written", ...). A non-zero result makes the
  * change fail at that point, as a failing disk would. */
 typedef int (*IMGStepHook)(const char* step, void* context);
 ARKWELL_API void IMGSetStepHook(IMGStepHook hook, void* context);
+
+/* For tests: called before every write to any file with the bytes about to
+ * be written at `pos` of `path`. A non-zero result fails the write as a
+ * failing disk would. */
+typedef int (*IMGWriteHook)(const char* path, uint64_t pos, const void* data, size_t size, void* context);
+ARKWELL_API void IMGSetWriteHook(IMGWriteHook hook, void* context);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The ".img" data file, read and written at positions. Opened for writing
-// when the file allows it; a read-only archive can still be listed and
-// exported, and says why when a change is attempted.
+// The ".img" data file (or a source file being added), read and written at
+// positions. Opened for writing when the file allows it; a read-only archive
+// can still be listed and exported, and says why when a change is attempted.
 
 #include <sys/types.h>
 
@@ -13,14 +13,37 @@
 
 namespace arkwell {
 
+// Test hook called before every write the library makes to any file, with
+// the bytes about to be written; a non-zero result fails the write as a
+// failing disk would ("Input/output error").
+using WriteHook = int (*)(const char* path, std::uint64_t pos, const void* data, std::size_t n, void* context);
+void setWriteHook(WriteHook hook, void* context);
+
+// Test hook called at each durable step of a change; a non-zero result fails
+// the change there ("Stream write error").
+using StepHook = int (*)(const char* step, void* context);
+void setStepHook(StepHook hook, void* context);
+// Calls the step hook.
+void step(const char* name);
+
+// Writes all n bytes at pos of the open file `fd` (named `path` in errors).
+void writeAt(int fd, const std::string& path, std::uint64_t pos, const void* src, std::size_t n);
+// Makes the entry of a file just made or removed in `folder` durable; a
+// folder that cannot be synced (some file systems refuse) is left as it is.
+void syncFolder(const std::string& folder);
+
 class DataFile {
  public:
+  enum class Access { ReadWrite, ReadOnly };
+
   DataFile() = default;
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
 
-  // Raises "Cannot open file ..." when the file cannot be read.
-  void open(const std::string& path);
+  // Raises "Cannot open file ..." when the file cannot be read, and with
+  // "Not a regular file" for a device, a named pipe or a socket, which are
+  // never opened in a way that waits. ReadWrite falls back to reading alone.
+  void open(const std::string& path, Access access = Access::ReadWrite);
   const std::string& path() const { return path_; }
 
   std::uint64_t size() const;
@@ -28,11 +51,15 @@ class DataFile {
   void read(std::uint64_t pos, void* dst, std::size_t n) const;
   void write(std::uint64_t pos, const void* src, std::size_t n);
   void writeZeros(std::uint64_t pos, std::size_t n);
+  // Cuts the file to `size` bytes (never lengthens it).
+  void truncate(std::uint64_t size);
   // Makes everything written so far durable.
   void flush();
 
   // Whether the file at `path` is this one.
   bool isSameFile(const std::string& path) const;
+  dev_t device() const { return dev_; }
+  ino_t inode() const { return ino_; }
 
  private:
   void requireWritable() const;

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-StepHook g_stepHook = nullptr;
-void* g_stepContext = nullptr;
-
-void step(const char* name) {
-  if (g_stepHook && g_stepHook(name, g_stepContext) != 0) texts::raise(texts::StreamWriteError);
-}
-
 [[noreturn]] void fail(const char* pattern, std::initializer_list<std::string> args) {
   throw texts::Error(texts::format(pattern, args));
 }
@@ -55,19 +48,19 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 constexpr std::uint64_t kMaxSector = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kCopyChunk = 1 << 20;
+// A version 1 directory lists at most one entry per sector of its data file
+// (every entry with data takes one at least), and at least this many, for
+// entries without data.
+constexpr std::uint64_t kV1EntriesWithoutData = 65536;
 
 }  // namespace
-
-void setStepHook(StepHook hook, void* context) {
-  g_stepHook = hook;
-  g_stepContext = context;
-}
 
 Archive::Archive(const std::string& path) {
   fs::path base(path);
   if (base.has_extension()) base.replace_extension();
   dirPath_ = resolveCase(fs::path(base.string() + ".dir"));
   img_.open(resolveCase(fs::path(base.string() + ".img")));
+  directoryPutBack_ = Journal::recover(img_);
 
   std::uint64_t size = img_.size();
   std::uint8_t head[kV2HeaderSize] = {};
@@ -83,11 +76,25 @@ Archive::Archive(const std::string& path) {
     checkEntriesWithin(entries_, size, img_.path());
   } else {
     version_ = Version::V1;
-    entries_ = parseV1Directory(stream::readFile(dirPath_), dirPath_);
+    entries_ = readV1Directory(size);
     checkEntriesWithin(entries_, size, dirPath_);
   }
   disk_ = entries_;
   recountFreeSpace();
+}
+
+// The ".dir" is refused by its size before it is read: a huge (or sparse)
+// file would otherwise take minutes and its size in memory twice.
+std::vector<Entry> Archive::readV1Directory(std::uint64_t dataBytes) const {
+  const std::uint64_t room =
+      std::min<std::uint64_t>(std::numeric_limits<std::int32_t>::max(),
+                              std::max(sectorsCovering(dataBytes), kV1EntriesWithoutData));
+  struct stat st {};
+  if (::stat(dirPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::uint64_t>(st.st_size) / kEntrySize > room)
+    fail(msg::kDirTooLarge, {dirPath_, std::to_string(static_cast<std::uint64_t>(st.st_size) / kEntrySize),
+                             std::to_string(room)});
+  return parseV1Directory(stream::readFile(dirPath_, room * kEntrySize + kEntrySize - 1), dirPath_);
 }
 
 std::size_t Archive::checkedIndex(int index) const {
@@ -124,16 +131,46 @@ std::uint32_t Archive::allocate(std::uint64_t sectors, std::uint64_t lowerBound)
   return static_cast<std::uint32_t>(*at);
 }
 
-std::uint32_t Archive::store(std::span<const std::uint8_t> data, std::size_t slotsAfter) {
-  std::uint64_t sectors = sectorsCovering(data.size());
+// The source is copied in pieces, never read into memory whole.
+std::pair<std::uint32_t, std::uint32_t> Archive::store(const std::string& source, std::size_t slotsAfter) {
+  DataFile file;
+  file.open(source, DataFile::Access::ReadOnly);
+  const std::uint64_t bytes = file.size();
+  const std::uint64_t sectors = sectorsCovering(bytes);
+  if (sectors > kMaxSector) fail(msg::kFileTooLarge, {source});
   std::size_t slots = std::max(slotsAfter, slotsOnDisk_);
+  const std::uint64_t sizeBefore = img_.size();
   std::uint32_t at = allocate(sectors, directorySectors(slots));
-  std::uint64_t pos = std::uint64_t{at} * kSectorSize;
-  img_.write(pos, data.data(), data.size());
-  img_.writeZeros(pos + data.size(), static_cast<std::size_t>(sectors * kSectorSize - data.size()));
-  unflushed_ = true;
-  step("data written");
-  return at;
+  try {
+    const std::uint64_t pos = std::uint64_t{at} * kSectorSize;
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, kCopyChunk)));
+    for (std::uint64_t done = 0; done < bytes;) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), bytes - done));
+      file.read(done, buf.data(), n);
+      img_.write(pos + done, buf.data(), n);
+      done += n;
+    }
+    img_.writeZeros(pos + bytes, static_cast<std::size_t>(sectors * kSectorSize - bytes));
+    unflushed_ = true;
+    step("data written");
+  } catch (...) {
+    cutBackAfterFailure(sizeBefore);
+    throw;
+  }
+  return {at, static_cast<std::uint32_t>(sectors)};
+}
+
+// What a failed copy wrote past the old end of the data file goes (no
+// directory points there), and the sectors it took are free again.
+void Archive::cutBackAfterFailure(std::uint64_t size) noexcept {
+  try {
+    img_.truncate(size);
+  } catch (...) {
+  }
+  try {
+    recountFreeSpace();
+  } catch (...) {
+  }
 }
 
 void Archive::readSectors(std::uint64_t sector, std::uint8_t* dst, std::size_t bytes) const {
@@ -193,23 +230,19 @@ void Archive::rename(int index, const EntryName& name) {
 
 void Archive::replace(int index, const std::string& source) {
   std::size_t i = checkedIndex(index);
-  std::vector<std::uint8_t> data = stream::readFile(source);
-  if (sectorsCovering(data.size()) > kMaxSector) fail(msg::kFileTooLarge, {source});
   // The old sectors stay untouched until the directory no longer points at
   // them, so a crash leaves the entry as it was or as it becomes.
-  std::uint32_t at = store(data, entries_.size());
+  auto [at, sectors] = store(source, entries_.size());
   entries_[i].offset = at;
-  entries_[i].size = static_cast<std::uint32_t>(sectorsCovering(data.size()));
+  entries_[i].size = sectors;
   writeDirectory();
 }
 
 void Archive::add(const std::string& source) {
   if (entries_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     fail(msg::kArchiveFull, {img_.path(), "0"});
-  std::vector<std::uint8_t> data = stream::readFile(source);
-  if (sectorsCovering(data.size()) > kMaxSector) fail(msg::kFileTooLarge, {source});
-  std::uint32_t at = store(data, entries_.size() + 1);
-  entries_.push_back({at, static_cast<std::uint32_t>(sectorsCovering(data.size())), nameForFile(source)});
+  auto [at, sectors] = store(source, entries_.size() + 1);
+  entries_.push_back({at, sectors, nameForFile(source)});
 }
 
 void Archive::remove(int index) {
@@ -253,21 +286,34 @@ void Archive::commitV2(const std::vector<Entry>& list) {
   std::size_t slots = std::max(slotsOnDisk_, list.size());
   std::vector<std::uint8_t> directory = encodeV2Directory(list, slots);
   auto [from, to] = changedV2Bytes(list, slots);
-  slotsOnDisk_ = slots;
+  const std::size_t slotsBefore = slotsOnDisk_;
+  const bool knownBefore = diskKnown_;
   try {
-    // Count and entries in one write: a process killed at any moment leaves
-    // the old directory or the new one, and both point at flushed data.
-    // What is the same on disk already is left out of it.
+    // What is the same on disk already is left out of the write. A kill
+    // stops a large write between blocks, so the bytes it overwrites are
+    // kept in the journal first, which opening puts back; both directories
+    // point at flushed data.
     if (from < to) {
+      journal_.save(img_, from, to);
+      slotsOnDisk_ = slots;
       diskKnown_ = false;
       img_.write(from, directory.data() + from, to - from);
       step("directory written");
       img_.flush();
       step("directory flushed");
+      journal_.remove();
     }
   } catch (...) {
-    for (const Entry& e : list)
-      if (e.size != 0) pinned_.push_back({e.offset, e.size});
+    // A failed write is undone from the journal at once where the disk
+    // allows; else the journal stays, and what either directory may point
+    // at stays in use.
+    if (journal_.putBack(img_)) {
+      slotsOnDisk_ = slotsBefore;
+      diskKnown_ = knownBefore;
+    } else {
+      for (const Entry& e : list)
+        if (e.size != 0) pinned_.push_back({e.offset, e.size});
+    }
     throw;
   }
   disk_ = list;
@@ -284,16 +330,23 @@ void Archive::makeRoomForV2Directory() {
   bool diskBlocked = std::any_of(pinned_.begin(), pinned_.end(),
                                  [&](const Range& r) { return blocks(r.offset, r.size); });
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> moved;
-  for (const auto* list : {&disk_, &entries_}) {
-    for (const Entry& e : *list) {
-      if (!blocks(e.offset, e.size)) continue;
-      if (list == &disk_) diskBlocked = true;
-      auto key = std::make_pair(e.offset, e.size);
-      if (moved.count(key)) continue;
-      std::uint32_t at = allocate(e.size, needed);
-      copySectors(e.offset, at, e.size);
-      moved[key] = at;
+  const std::uint64_t sizeBefore = img_.size();
+  try {
+    for (const auto* list : {&disk_, &entries_}) {
+      for (const Entry& e : *list) {
+        if (!blocks(e.offset, e.size)) continue;
+        if (list == &disk_) diskBlocked = true;
+        auto key = std::make_pair(e.offset, e.size);
+        if (moved.count(key)) continue;
+        std::uint32_t at = allocate(e.size, needed);
+        copySectors(e.offset, at, e.size);
+        moved[key] = at;
+      }
     }
+  } catch (...) {
+    // No directory points at the copies yet.
+    cutBackAfterFailure(sizeBefore);
+    throw;
   }
   if (moved.empty() && !diskBlocked) return;
   flushData();

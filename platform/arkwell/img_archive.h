@@ -8,10 +8,11 @@
 //   the pending one points at (a gap, else past the last used sector), and is
 //   flushed before any directory that points at it is written;
 // - a version 1 ".dir" is replaced atomically;
-// - a version 2 directory lives at the start of the ".img" and is written,
-//   count and entries, in one write; before it grows, the data in its way is
-//   copied elsewhere and a directory pointing at the copies is made durable
-//   first.
+// - a version 2 directory lives at the start of the ".img" and is rewritten
+//   in place through a rollback journal (one large write is not atomic);
+//   before it grows, the data in its way is copied elsewhere and a directory
+//   pointing at the copies is made durable first;
+// - a failed add or replace cuts the data file back to its old length.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,13 +24,9 @@
 #include "platform/arkwell/data_file.h"
 #include "platform/arkwell/free_space.h"
 #include "platform/arkwell/img_directory.h"
+#include "platform/arkwell/journal.h"
 
 namespace arkwell {
-
-// Test hook called at each durable step; a non-zero result fails the change
-// there ("Stream write error").
-using StepHook = int (*)(const char* step, void* context);
-void setStepHook(StepHook hook, void* context);
 
 class Archive {
  public:
@@ -37,8 +34,12 @@ class Archive {
 
   // Opens the archive whose ".dir" or ".img" the path names. An ".img" that
   // begins with "VER2" carries its own directory; otherwise the ".dir" of the
-  // same name is read.
+  // same name is read. A journal left by an interrupted directory write is
+  // put back first.
   explicit Archive(const std::string& path);
+
+  // Whether opening put back the directory of an interrupted change.
+  bool directoryPutBack() const { return directoryPutBack_; }
 
   Version version() const { return version_; }
   const std::string& dirPath() const { return dirPath_; }
@@ -68,7 +69,10 @@ class Archive {
   std::uint64_t directorySectors(std::size_t slots) const;
   void recountFreeSpace();
   std::uint32_t allocate(std::uint64_t sectors, std::uint64_t lowerBound);
-  std::uint32_t store(std::span<const std::uint8_t> data, std::size_t slotsAfter);
+  std::vector<Entry> readV1Directory(std::uint64_t dataBytes) const;
+  // Copies the file into free sectors; its first sector and sector count.
+  std::pair<std::uint32_t, std::uint32_t> store(const std::string& source, std::size_t slotsAfter);
+  void cutBackAfterFailure(std::uint64_t size) noexcept;
   void readSectors(std::uint64_t sector, std::uint8_t* dst, std::size_t bytes) const;
   void copySectors(std::uint64_t from, std::uint64_t to, std::uint64_t sectors);
   void flushData();
@@ -93,6 +97,8 @@ class Archive {
   // since the last directory write has taken.
   FreeSpace free_;
   bool unflushed_ = false;
+  Journal journal_;
+  bool directoryPutBack_ = false;
 };
 
 }  // namespace arkwell

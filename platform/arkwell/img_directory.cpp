@@ -5,11 +5,14 @@
 #include <limits>
 
 #include "platform/arkwell/messages.h"
+#include "platform/codepage/codepage.h"
 #include "platform/stream/memory_stream.h"
 #include "platform/texts/texts.h"
 
 namespace arkwell {
 namespace {
+
+constexpr char kReplacement = '_';
 
 [[noreturn]] void fail(const char* pattern, std::initializer_list<std::string> args) {
   throw texts::Error(texts::format(pattern, args));
@@ -93,16 +96,25 @@ std::string nameText(const EntryName& name) {
   return std::string(name.begin(), nul);
 }
 
-EntryName nameForFile(std::string_view path) {
+EntryName nameForFile(std::string_view path, bool* replaced) {
   constexpr std::size_t kMax = kNameSize - 1;
   std::size_t slash = path.find_last_of('/');
-  std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::string name(file);
+  std::string_view utf8 = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  // File names are UTF-8, entry names the games' code page: one byte a
+  // character, so the cuts below never split one.
+  std::string file = codepage::fromUtf8(utf8, kReplacement, replaced);
+  for (char& c : file) {
+    const char32_t u = codepage::toUnicode(static_cast<std::uint8_t>(c));
+    if (u >= 0x20 && !(u >= 0x7F && u <= 0x9F)) continue;
+    c = kReplacement;
+    if (replaced) *replaced = true;
+  }
+  std::string name = file;
   if (name.size() > kMax) {
     std::size_t dot = file.find_last_of('.');
     // Keep the extension that tells the entry's kind, when there is room for it.
-    if (dot != std::string_view::npos && dot > 0 && file.size() - dot < kMax)
-      name = std::string(file.substr(0, kMax - (file.size() - dot))) + std::string(file.substr(dot));
+    if (dot != std::string::npos && dot > 0 && file.size() - dot < kMax)
+      name = file.substr(0, kMax - (file.size() - dot)) + file.substr(dot);
     else
       name.resize(kMax);
   }

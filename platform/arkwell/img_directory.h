@@ -58,9 +58,11 @@ void checkEntriesWithin(std::span<const Entry> entries, std::uint64_t dataBytes,
 // The name up to its first NUL (at most 24 characters).
 std::string nameText(const EntryName& name);
 
-// The entry name for a file: its name without the folder, cut to 23
-// characters and a NUL; an over-long name keeps its extension.
-EntryName nameForFile(std::string_view path);
+// The entry name for a file: its name without the folder, from UTF-8 to the
+// games' code page, cut to 23 characters and a NUL; an over-long name keeps
+// its extension. Control characters and characters the code page cannot
+// hold become '_'; `replaced`, when given, is set when any did.
+EntryName nameForFile(std::string_view path, bool* replaced = nullptr);
 
 // Whole sectors holding `bytes`.
 inline std::uint64_t sectorsCovering(std::uint64_t bytes) {

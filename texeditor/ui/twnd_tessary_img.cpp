@@ -120,8 +120,9 @@ void Twnd_tessary::OpenImgFile(const std::string& path) {
   // dictionary taken from that one can no longer go back into it.
   txdopenedsinceimg_ = false;
   imgdirpath_ = dirpath;
+  std::string notice;
   try {
-    TImgCalls().loadImg(imgdirpath_);
+    notice = TImgCalls().loadImg(imgdirpath_);
   } catch (...) {
     // No archive is open: the list shows none and offers no actions.
     imgdirpath_.clear();
@@ -134,6 +135,7 @@ void Twnd_tessary::OpenImgFile(const std::string& path) {
   inp_findChange();
   btn_imgpanl->setChecked(true);
   btn_imgpanlClick();
+  if (!notice.empty()) dialogs::current().info(notice);
 }
 
 void Twnd_tessary::ListNames() {
@@ -256,14 +258,23 @@ void Twnd_tessary::Add1Click() {
   if (!files || files->empty()) return;
   // Entries added before a failure are kept and written.
   std::exception_ptr failure;
+  TReplacedNames replaced;
   ListBox1->setUpdatesEnabled(false);
   try {
-    for (const std::string& f : *files) addimgfile(f);
+    for (const std::string& f : *files) {
+      addimgfile(f);
+      // The library names the entry in the games' code page, as a rename does.
+      const std::string file = fs::path(f).filename().string();
+      bool changed = false;
+      txd::namefromfilename(file, &changed);
+      if (changed) replaced.add(file, ListBox1->item(ListBox1->count() - 1)->text().toStdString());
+    }
   } catch (...) {
     failure = std::current_exception();
   }
   ListBox1->setUpdatesEnabled(true);
   TImgCalls().reDoDir();
+  replaced.report();
   if (failure) std::rethrow_exception(failure);
 }
 

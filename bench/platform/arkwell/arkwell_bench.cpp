@@ -1,4 +1,4 @@
-// Adding files to a version 2 archive: 1,000 adds into one of 100,000
+// Changing a version 2 archive. The adds: 1,000 adds into one of 100,000
 // entries against 1,000 into one of 1,000 (the cost of an add must not grow
 // with the archive), and 2,000, 4,000 and 8,000 adds into an empty one (the
 // time should double, not more). The adds are timed alone, and once more
@@ -7,6 +7,10 @@
 // The archives: entries of 1 to 4 sectors, a gap of 1 to 3 sectors after
 // every 50th, the directory area exactly full, so the added 2-sector files
 // fill gaps first and the directory has to grow.
+//
+// Single changes of a San Andreas sized archive (16,000 entries), each with
+// its directory write: a rename, which rewrites one entry, a delete near the
+// start, which rewrites nearly all of them, and a replace.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -62,16 +66,29 @@ void countReport(const char* message, void*) {
   if (g_reports++ == 0) std::fprintf(stderr, "arkwell: %s\n", message);
 }
 
+// A folder with the archive's path and a file to add, reports counted while
+// it lasts.
+struct Workspace {
+  Workspace() {
+    imgtest::writeBytes(source, imgtest::pattern(3000, 1));
+    g_reports = 0;
+    IMGSetReportHook(&countReport, nullptr);
+  }
+  ~Workspace() {
+    IMGSetReportHook(nullptr, nullptr);
+    fs::remove_all(dir);
+  }
+  const std::string dir = benchtools::makeTempFolder("bench-arkwell");
+  const std::string img = dir + "/gta3.img", source = dir + "/car.dff";
+};
+
 // range(0): entries before, range(1): adds; range(2): whether the directory
 // write is timed too.
 void BM_Adds(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0)), adds = static_cast<int>(state.range(1));
   const bool timeDirectory = state.range(2) != 0;
-  const std::string dir = benchtools::makeTempFolder("bench-arkwell");
-  const std::string img = dir + "/gta3.img", source = dir + "/car.dff";
-  imgtest::writeBytes(source, imgtest::pattern(3000, 1));
-  g_reports = 0;
-  IMGSetReportHook(&countReport, nullptr);
+  const Workspace w;
+  const std::string &img = w.img, &source = w.source;
   for (auto _ : state) {
     state.PauseTiming();
     writeSparseV2(img, entries);
@@ -84,9 +101,43 @@ void BM_Adds(benchmark::State& state) {
   }
   IMGLoadImg(img.c_str());
   if (g_reports != 0 || IMGFileCount() != entries + adds) state.SkipWithError("the adds did not reach the archive");
-  IMGSetReportHook(nullptr, nullptr);
-  fs::remove_all(dir);
 }
+
+// range(0): 0 rename, 1 delete (of entry 2), 2 replace.
+void BM_OneChange(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const Workspace w;
+  const std::string &img = w.img, &source = w.source;
+  for (auto _ : state) {
+    state.PauseTiming();
+    writeSparseV2(img, 16000);
+    IMGLoadImg(img.c_str());
+    TImgEntry e{};
+    IMGGetThisFile(&e, 100);
+    e.name[0] = 'x';
+    state.ResumeTiming();
+    if (kind == 0) {
+      IMGSetThisFile(100, &e);
+    } else if (kind == 1) {
+      IMGRemoveFile(2);
+      IMGReDoDir();
+    } else {
+      IMGReplaceFile(100, source.c_str(), 0);
+    }
+  }
+  if (g_reports != 0) state.SkipWithError("the change failed");
+}
+
+BENCHMARK(BM_OneChange)
+    ->ArgNames({"kind"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Adds)
     ->ArgNames({"entries", "adds", "dir"})

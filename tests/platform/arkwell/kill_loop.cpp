@@ -6,7 +6,9 @@
 //   platform_arkwell_kill_loop [--kills N] [--seed S] [--sync] [operation...]
 //
 // Operations: add, delete, rename, replace, grow (an add that makes the
-// directory outgrow its sectors); all of them when none is named. Each one is
+// directory outgrow its sectors), and big-add, big-delete, big-grow on an
+// archive of 5,000 entries, whose directory is written in many blocks; all
+// of them when none is named. Each one is
 // killed N times (100 unless told) while it runs; runs that finish before the
 // kill are checked too but not counted. Exits 1 when an archive is bad.
 //
@@ -31,17 +33,25 @@
 
 #include "platform/arkwell/arkwell.h"
 #include "platform/stream/file_io.h"
+#include "tests/platform/arkwell/img_inspect.h"
 #include "tests/texeditor/archive/img_builder.h"
 
 namespace {
 bool g_sync = false;
 }
 
-// Stands in for the C library's flush, which the archive library calls.
+// Stand in for the C library's flushes, which the archive library calls.
 extern "C" int fdatasync(int fd) {
   if (!g_sync) return 0;
   using Sync = int (*)(int);
   static const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
+  return real ? real(fd) : -1;
+}
+
+extern "C" int fsync(int fd) {
+  if (!g_sync) return 0;
+  using Sync = int (*)(int);
+  static const auto real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fsync"));
   return real ? real(fd) : -1;
 }
 
@@ -55,6 +65,7 @@ struct Operation {
   int items;
   std::size_t slots;  // directory room of the archive before the change
   void (*run)(const std::string& dir);
+  std::size_t largest = 7000;  // bytes of the largest entry
 };
 
 void addTwo(const std::string& dir) {
@@ -87,80 +98,43 @@ const Operation kOperations[] = {
     {"replace", 20, 20, replaceOne},
     // 63 entries fill the first sector: two more need a second one, held by data.
     {"grow", 63, 63, addTwo},
+    // As many entries as a Vice City archive, of one sector each.
+    {"big-add", 5000, 5000, addTwo, 1900},
+    {"big-delete", 5000, 5000, deleteTwo, 1900},
+    // 5,055 entries fill 79 sectors.
+    {"big-grow", 5055, 5055, addTwo, 1900},
 };
 
-struct Listed {
-  std::string name;  // all 24 bytes
-  std::vector<std::uint8_t> data;
-  bool operator==(const Listed&) const = default;
-};
+using imgtest::Inspection;
+using imgtest::inspect;
 
-struct Inspection {
-  std::vector<Listed> entries;
-  std::string problem;  // empty when the archive is sound
-};
-
-std::uint32_t loadU32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-         std::uint32_t{b[at + 3]} << 24;
-}
-
-// Reads the archive byte by byte, independently of the library.
-Inspection inspect(const std::string& imgPath) {
-  Inspection out;
-  auto img = stream::readFile(imgPath);
-  if (img.size() < 8 || std::memcmp(img.data(), "VER2", 4) != 0) return {{}, "no VER2 header"};
-  const std::uint32_t count = loadU32(img, 4);
-  if (8 + std::uint64_t{count} * 32 > img.size()) return {{}, "count " + std::to_string(count) + " past the end"};
-  const std::uint64_t dirSectors = (8 + std::uint64_t{count} * 32 + imgtest::kSector - 1) / imgtest::kSector;
-  const std::uint64_t fileSectors = (img.size() + imgtest::kSector - 1) / imgtest::kSector;
-  struct Range {
-    std::uint64_t begin, end;
-    std::uint32_t index;
-  };
-  std::vector<Range> ranges;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::size_t at = 8 + std::size_t{i} * 32;
-    const std::uint64_t offset = loadU32(img, at), size = loadU32(img, at + 4);
-    Listed e{std::string(reinterpret_cast<const char*>(img.data()) + at + 8, 24), {}};
-    if (size != 0) {
-      if (offset < dirSectors) return {{}, "entry " + std::to_string(i) + " lies inside the directory"};
-      if (offset + size > fileSectors) return {{}, "entry " + std::to_string(i) + " points past the end"};
-      ranges.push_back({offset, offset + size, i});
-      e.data.assign(size * imgtest::kSector, 0);
-      const std::uint64_t from = offset * imgtest::kSector;
-      const std::uint64_t n = std::min<std::uint64_t>(e.data.size(), img.size() - from);
-      std::copy_n(img.begin() + static_cast<std::ptrdiff_t>(from), n, e.data.begin());
-    }
-    out.entries.push_back(std::move(e));
-  }
-  std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.begin < b.begin; });
-  for (std::size_t i = 1; i < ranges.size(); ++i)
-    if (ranges[i].begin < ranges[i - 1].end)
-      return {{}, "entries " + std::to_string(ranges[i - 1].index) + " and " + std::to_string(ranges[i].index) +
-                      " share sectors"};
-  return out;
-}
-
-int g_reports = 0;
+int g_reports = 0, g_putBack = 0;
 void countReport(const char* message, void*) {
   ++g_reports;
   std::fprintf(stderr, "  library: %s\n", message);
 }
+void countPutBack(const char*, void*) { ++g_putBack; }
 
-// Whether the library opens the archive without complaint and lists `count`.
-bool libraryOpens(const std::string& imgPath, std::size_t count) {
+// Opens the archive as the library does, putting back the directory a
+// journal kept; whether it opens without complaint.
+bool libraryOpens(const std::string& imgPath) {
   g_reports = 0;
   IMGLoadImg(imgPath.c_str());
-  return g_reports == 0 && static_cast<std::size_t>(IMGFileCount()) == count;
+  return g_reports == 0;
 }
 
+// The operation's archive, made once and copied for every run.
 void build(const std::string& dir, const Operation& op) {
-  std::vector<imgtest::Item> items;
-  for (int i = 0; i < op.items; ++i)
-    items.push_back({"old" + std::to_string(i) + ".txd",
-                     imgtest::pattern(1000 + 1500 * static_cast<std::size_t>(i % 5), static_cast<std::uint8_t>(i))});
-  imgtest::writeV2(dir + "/arc.img", items, op.slots);
+  const std::string pristine = dir + "/pristine-" + op.name + ".img";
+  if (!fs::exists(pristine)) {
+    std::vector<imgtest::Item> items;
+    const std::size_t step = (op.largest - 1000) / 4;
+    for (int i = 0; i < op.items; ++i)
+      items.push_back({"old" + std::to_string(i) + ".txd",
+                       imgtest::pattern(1000 + step * static_cast<std::size_t>(i % 5), static_cast<std::uint8_t>(i))});
+    imgtest::writeV2(pristine, items, op.slots);
+  }
+  fs::copy_file(pristine, dir + "/arc.img", fs::copy_options::overwrite_existing);
 }
 
 // Killed: before the change was done; Finished: the change was done, whether
@@ -230,6 +204,7 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
 
   std::uniform_int_distribution<Clock::rep> pick(0, typical.count());
   int killed = 0, finished = 0, asOld = 0, asNew = 0;
+  g_putBack = 0;
   for (int attempt = 0; killed < kills && attempt < kills * 20; ++attempt) {
     build(dir, op);
     const Outcome outcome = runChild(dir, op, Clock::duration(pick(rng)));
@@ -238,12 +213,14 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
       return false;
     }
     (outcome == Outcome::Killed ? killed : finished)++;
+    std::string problem = libraryOpens(img) ? "" : "the library does not open it";
     const Inspection now = inspect(img);
     const bool isOld = now.entries == before.entries, isNew = now.entries == after.entries;
-    std::string problem = now.problem;
+    if (problem.empty()) problem = now.problem;
+    if (problem.empty() && static_cast<std::size_t>(IMGFileCount()) != now.entries.size())
+      problem = "the library lists another count";
     if (problem.empty() && !isOld && !isNew) problem = "the directory is neither the old nor the new one";
     if (problem.empty() && outcome == Outcome::Finished && !isNew) problem = "a finished change left the old directory";
-    if (problem.empty() && !libraryOpens(img, now.entries.size())) problem = "the library does not open it";
     if (!problem.empty()) {
       std::printf("%s: attempt %d (%s): %s\n", op.name, attempt,
                   outcome == Outcome::Killed ? "killed" : "finished", problem.c_str());
@@ -252,8 +229,9 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
     }
     (isNew ? asNew : asOld)++;
   }
-  std::printf("%-8s %d kills, %d runs finished first; left old %d, new %d (the change takes %lld us)\n", op.name,
-              killed, finished, asOld, asNew,
+  const int putBack = g_putBack;
+  std::printf("%-10s %d kills, %d runs finished first; left old %d (%d put back), new %d (the change takes %lld us)\n",
+              op.name, killed, finished, asOld, putBack, asNew,
               static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(typical).count()));
   if (killed < kills) {
     std::printf("%s: only %d of %d runs were killed while running\n", op.name, killed, kills);
@@ -280,7 +258,7 @@ int main(int argc, char** argv) {
       auto it = std::find_if(std::begin(kOperations), std::end(kOperations),
                              [&](const Operation& op) { return arg == op.name; });
       if (it == std::end(kOperations)) {
-        std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--sync] [add|delete|rename|replace|grow...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--sync] [add|delete|rename|replace|grow|big-add|big-delete|big-grow...]\n", argv[0]);
         return 2;
       }
       chosen.push_back(&*it);
@@ -295,6 +273,7 @@ int main(int argc, char** argv) {
   imgtest::writeBytes(dir + "/a.dff", imgtest::pattern(6000, 200));
   imgtest::writeBytes(dir + "/b.col", imgtest::pattern(2500, 201));
   IMGSetReportHook(&countReport, nullptr);
+  IMGSetNoticeHook(&countPutBack, nullptr);
 
   std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 rng(seed);

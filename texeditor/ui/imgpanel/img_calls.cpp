@@ -22,8 +22,14 @@ void checked(F&& call) {
 
 }  // namespace
 
-void TImgCalls::loadImg(const std::string& dirPath) {
+std::string TImgCalls::loadImg(const std::string& dirPath) {
+  std::string notice;
+  IMGSetNoticeHook([](const char* m, void* to) { *static_cast<std::string*>(to) = m; }, &notice);
+  struct Reset {
+    ~Reset() { IMGSetNoticeHook(nullptr, nullptr); }
+  } reset;
   checked([&] { lib_.loadImg(dirPath); });
+  return notice;
 }
 
 TImgEntry TImgCalls::getThisFile(int index) const {

@@ -12,7 +12,9 @@ namespace tessary {
 
 class TImgCalls {
  public:
-  void loadImg(const std::string& dirPath);
+  // What the library tells beside failures while opening (a directory put
+  // back after an interrupted change), empty when nothing.
+  std::string loadImg(const std::string& dirPath);
   int fileCount() const { return lib_.fileCount(); }
   TImgEntry getThisFile(int index) const;
   // The entry's size in sectors, for drawing: 0 for an entry that is not

@@ -205,6 +205,28 @@ TEST_P(ActionsTest, AddAppendsEachFileAndFocusesTheLast) {
   EXPECT_EQ(entries()->count(), 7);
 }
 
+// Entry names are in the games' code page: "é" is one byte there, and what
+// it cannot hold becomes "_", told in one message once the files are added.
+TEST_P(ActionsTest, AddNamesEntriesInTheGamesCodePageAndTellsWhatItCannotHold) {
+  openFive();
+  const std::string cafe = write("caf\u00e9.dff", filled(10, 6));
+  const std::string kanji = write("\u65e5\u672c.txd", filled(20, 7));
+  const std::string tab = write("a\tb.col", filled(30, 8));
+  dialogs_.answerOpen(std::vector<std::string>{cafe, kanji, tab});
+  dialogs_.answer(Button::Ok);
+  trigger("Add1");
+  EXPECT_EQ(names().mid(5), QStringList({"caf\u00e9.dff", "__.txd", "a_b.col"}));
+  const std::vector<ReadEntry> after = readArchive("gta3", v2());
+  ASSERT_EQ(after.size(), 8u);
+  EXPECT_EQ(after[5].name, "caf\xe9.dff");
+  EXPECT_EQ(after[6].name, "__.txd");
+  EXPECT_EQ(after[7].name, "a_b.col");
+  EXPECT_EQ(after[6].data, sectorPadded(filled(20, 7)));
+  EXPECT_EQ(dialogs_.messageTexts(),
+            std::vector<std::string>({"Characters that a file name or texture name cannot hold were replaced by \"_\":\n"
+                                      "\"\u65e5\u672c.txd\" became \"__.txd\"\n\"a\tb.col\" became \"a_b.col\""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, ActionsTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "VER2" : "V1"; });
 

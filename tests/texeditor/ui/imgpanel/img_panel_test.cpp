@@ -7,8 +7,12 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "platform/arkwell/arkwell.h"
 #include "tests/texeditor/ui/imgpanel/img_fixture.h"
 #include "texeditor/ui/controls/zyn_edit.h"
 #include "texeditor/ui/imgpanel/img_icons.h"
@@ -128,6 +132,35 @@ TEST_F(PanelTest, AnArchiveThatCannotBeReadLeavesNoListAndNoActions) {
   trigger("Delete1");
   trigger("Rename1");
   EXPECT_EQ(dialogs_.shown().size(), 3u);  // the two open dialogs and the error box
+}
+
+// A change killed while it wrote the directory: opening puts the old one back
+// from the journal, lists it and says so.
+TEST_F(PanelTest, AnInterruptedChangeIsPutBackWhenTheArchiveOpensAndToldOnce) {
+  const std::string img = writeArchive("gta3", mixed(), true);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    IMGLoadImg(img.c_str());
+    IMGSetStepHook([](const char* step, void*) { return std::string(step) == "directory written" ? (::_exit(0), 0) : 0; },
+                   nullptr);
+    IMGRemoveFile(0);
+    IMGReDoDir();
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(readArchive("gta3", true).size(), 3u);  // the new directory, not flushed yet
+  start();
+  dialogs_.answerOpen(std::vector<std::string>{img});
+  dialogs_.answer(Button::Ok);
+  click("btn_openimg");
+  EXPECT_EQ(names(), QStringList({"road.txd", "lodroad.dff", "LODCAR.TXD", "car.col"}));
+  EXPECT_EQ(dialogs_.messageTexts(),
+            std::vector<std::string>(
+                {"A change to \"" + img + "\" was interrupted: its directory was put back as it was before that change."}));
+  EXPECT_TRUE(find<QToolButton>("btn_imgactions")->isEnabled());
+  EXPECT_EQ(readArchive("gta3", true).size(), 4u);
 }
 
 TEST_F(PanelTest, LinesShowTypeIconAndSizeInKb) {
