@@ -224,7 +224,7 @@ TEST_P(ActionsTest, AddNamesEntriesInTheGamesCodePageAndTellsWhatItCannotHold) {
   EXPECT_EQ(after[6].data, sectorPadded(filled(20, 7)));
   EXPECT_EQ(dialogs_.messageTexts(),
             std::vector<std::string>({"Characters that a file name or texture name cannot hold were replaced by \"_\":\n"
-                                      "\"\u65e5\u672c.txd\" became \"__.txd\"\n\"a\tb.col\" became \"a_b.col\""}));
+                                      "\"\u65e5\u672c.txd\" became \"__.txd\"\n\"a\\x09b.col\" became \"a_b.col\""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ActionsTest, ::testing::Values(false, true),
