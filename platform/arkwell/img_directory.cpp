@@ -102,13 +102,8 @@ EntryName nameForFile(std::string_view path, bool* replaced) {
   std::string_view utf8 = slash == std::string_view::npos ? path : path.substr(slash + 1);
   // File names are UTF-8, entry names the games' code page: one byte a
   // character, so the cuts below never split one.
-  std::string file = codepage::fromUtf8(utf8, kReplacement, replaced);
-  for (char& c : file) {
-    const char32_t u = codepage::toUnicode(static_cast<std::uint8_t>(c));
-    if (u >= 0x20 && !(u >= 0x7F && u <= 0x9F)) continue;
-    c = kReplacement;
-    if (replaced) *replaced = true;
-  }
+  const std::string file =
+      codepage::replaceControls(codepage::fromUtf8(utf8, kReplacement, replaced), kReplacement, replaced);
   std::string name = file;
   if (name.size() > kMax) {
     std::size_t dot = file.find_last_of('.');

@@ -160,4 +160,18 @@ void appendFromUtf16(std::string& out, std::u16string_view utf16, char replaceme
   }
 }
 
+bool isControl(std::uint8_t b) {
+  const char32_t c = toUnicode(b);
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+std::string replaceControls(std::string text, char replacement, bool* replaced) {
+  for (char& c : text) {
+    if (!isControl(static_cast<std::uint8_t>(c))) continue;
+    c = replacement;
+    if (replaced) *replaced = true;
+  }
+  return text;
+}
+
 }  // namespace codepage

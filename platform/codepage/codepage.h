@@ -33,6 +33,14 @@ std::string toUtf8(std::string_view bytes);
 // was replaced and left alone otherwise.
 std::string fromUtf8(std::string_view utf8, char replacement, bool* replaced = nullptr);
 
+// True for a control character of the code page (C0, DEL and C1), which no
+// name may carry: it would not show, or would break a line or a file name.
+bool isControl(std::uint8_t b);
+
+// The text with each control character replaced by `replacement`;
+// `replaced`, when given, is set when any was replaced.
+std::string replaceControls(std::string text, char replacement, bool* replaced = nullptr);
+
 // The characters a conversion could not hold, each once, in the order they
 // first came.
 class Unheld {

@@ -98,31 +98,14 @@ namespace {
 
 constexpr char kReplacement = '_';
 
-// A control character of the code page: C0, DEL, and the five undefined
-// bytes, which map to the C1 controls of the same number.
-bool iscontrol(std::uint8_t b) {
-  const char32_t c = codepage::toUnicode(b);
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-// The name with its control characters replaced.
-std::string withoutcontrols(std::string name, bool* replaced) {
-  for (char& c : name) {
-    if (!iscontrol(static_cast<std::uint8_t>(c))) continue;
-    c = kReplacement;
-    if (replaced) *replaced = true;
-  }
-  return name;
-}
-
 }  // namespace
 
 std::string filenamefromname(std::string_view name, bool* replaced) {
-  return codepage::toUtf8(withoutcontrols(std::string(name), replaced));
+  return codepage::toUtf8(codepage::replaceControls(std::string(name), kReplacement, replaced));
 }
 
 std::string namefromfilename(std::string_view filename, bool* replaced) {
-  return withoutcontrols(codepage::fromUtf8(filename, kReplacement, replaced), replaced);
+  return codepage::replaceControls(codepage::fromUtf8(filename, kReplacement, replaced), kReplacement, replaced);
 }
 
 std::optional<std::string> barefilename(std::string_view name) {
