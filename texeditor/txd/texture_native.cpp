@@ -215,9 +215,11 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
 // they are. Gives the stream position the next record begins at: 12 bytes
 // before the end of the native chunk, where a dictionary's next native or
 // its own extension follows; without sizes that hold together, the end of
-// the data read, as if the extension were empty.
+// the data read, as if the extension were empty. With an owner of the
+// stream's bytes the record points into them; without, it copies its native.
 std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, std::size_t native,
-                       std::size_t structEnd, const TTextureNativeHeader& stored, ReadSpans spans) {
+                       std::size_t structEnd, const TTextureNativeHeader& stored, ReadSpans spans,
+                       const std::shared_ptr<const void>& owner) {
   const std::vector<std::uint8_t>& d = s.data();
   StoredNative kept;
   std::size_t next = structEnd;
@@ -240,7 +242,8 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
     end = structEnd;
   }
   if (native >= end || end > d.size()) return next;
-  kept.bytes.assign(d.begin() + static_cast<std::ptrdiff_t>(native), d.begin() + static_cast<std::ptrdiff_t>(end));
+  const std::span<const std::uint8_t> nativeBytes(d.data() + native, end - native);
+  kept.bytes = owner ? SharedBytes(owner, nativeBytes.data(), nativeBytes.size()) : SharedBytes::copyof(nativeBytes);
   kept.version = stored.RWVersiona;
   kept.platform = stored.TXDVersion;
   kept.filter = stored.special;
@@ -266,7 +269,9 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
 
 }  // namespace
 
-void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
+void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) { readtexturenative(texture, s, nullptr); }
+
+void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s, const std::shared_ptr<const void>& owner) {
   const std::size_t start = s.position();
   std::uint8_t raw[TTextureNativeHeader::kSize] = {};
   s.read(raw, std::min(sizeof raw, s.remaining()));
@@ -335,7 +340,7 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
   texture.alphaused = stored.alpha_used;
   texture.following.clear();
   texture.stored = StoredNative{};
-  s.seek(keepstored(texture, s, start + 12, s.position(), stored, std::move(spans)));
+  s.seek(keepstored(texture, s, start + 12, s.position(), stored, std::move(spans), owner));
 
   if (showheaders) showheaderdump(stored, dataSize);
 }

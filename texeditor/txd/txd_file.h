@@ -119,6 +119,11 @@ using TextureRead = std::function<void(int index, std::size_t position)>;
 // abortload is cleared first; a texture after which the header dump has set
 // it is dropped and the reading stops. Errors of the reader (and of `each`)
 // end the reading and are returned in `error`, never thrown.
+// The records keep what the file stored by pointing into one shared copy of
+// its bytes, freed with the last record that needs it. Given the stream to
+// keep (an rvalue), the records take over its bytes without copying them and
+// leave it empty; given a stream the caller goes on using, they share a copy.
+TxdTextures readtxdtextures(stream::MemoryStream&& file, const TxdFrame& frame, const TextureRead& each = {});
 TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each = {});
 
 // Called after texture `index` has been written.
