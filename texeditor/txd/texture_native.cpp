@@ -244,6 +244,9 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
   if (native >= end || end > d.size()) return next;
   const std::span<const std::uint8_t> nativeBytes(d.data() + native, end - native);
   kept.bytes = owner ? SharedBytes(owner, nativeBytes.data(), nativeBytes.size()) : SharedBytes::copyof(nativeBytes);
+  // Compressed data is read where the owner holds it, not kept twice.
+  if (owner && texture.dxt != 0)
+    texture.dxtdata = stream::MemoryStream::borrowing(owner, {d.data() + spans.data.offset, spans.data.size});
   kept.version = stored.RWVersiona;
   kept.platform = stored.TXDVersion;
   kept.filter = stored.special;
