@@ -108,7 +108,8 @@ Compression compressionOfCode(std::uint8_t code) {
 
 void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNativeHeader& h,
                     Compression compression, std::uint32_t alphaUsed, std::uint32_t dataSize,
-                    const std::string& name, const std::string& alphaName, ReadSpans& spans) {
+                    const std::string& name, const std::string& alphaName, ReadSpans& spans,
+                    const std::shared_ptr<const void>& owner) {
   // The data must hold the first level whole: the picture is never larger
   // than eight times the data the file holds for it.
   if (dataSize > s.remaining()) refuse(name, "its pixel data runs past the end of the file.");
@@ -121,9 +122,10 @@ void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNat
   }
   runprocessmessages();
 
-  std::vector<std::uint8_t> data(dataSize);
+  // Decoded where the stream holds it.
+  const std::span<const std::uint8_t> data = s.bytes().subspan(s.position(), dataSize);
   spans.data = {s.position(), dataSize};
-  s.read(data.data(), dataSize);
+  s.skip(dataSize);
   if (compression.levelsInside) h.mipmaps = 0;
   if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1);
 
@@ -138,7 +140,9 @@ void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNat
 
   texture.bitmap = std::move(picture);
   texture.layout16 = Layout16::ByAlpha;
-  texture.dxtdata = stream::MemoryStream(std::move(data));
+  // With an owner of the stream's bytes the data is read where it is, not
+  // kept a second time.
+  texture.dxtdata = owner ? stream::MemoryStream::borrowing(owner, data) : stream::MemoryStream(data);
   texture.texturename = name;
   texture.alphaname = alphaName;
   texture.hasalpha = alpha;
@@ -244,9 +248,6 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
   if (native >= end || end > d.size()) return next;
   const std::span<const std::uint8_t> nativeBytes(d.data() + native, end - native);
   kept.bytes = owner ? SharedBytes(owner, nativeBytes.data(), nativeBytes.size()) : SharedBytes::copyof(nativeBytes);
-  // Compressed data is read where the owner holds it, not kept twice.
-  if (owner && texture.dxt != 0)
-    texture.dxtdata = stream::MemoryStream::borrowing(owner, {d.data() + spans.data.offset, spans.data.size});
   kept.version = stored.RWVersiona;
   kept.platform = stored.TXDVersion;
   kept.filter = stored.special;
@@ -336,7 +337,7 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s, const st
 
   ReadSpans spans;
   if (compression.kind != 0) {
-    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName, spans);
+    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName, spans, owner);
   } else {
     readUncompressed(texture, s, h, alphaUsed, dataSize, name, alphaName, spans);
   }
