@@ -224,7 +224,7 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
 std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, std::size_t native,
                        std::size_t structEnd, const TTextureNativeHeader& stored, ReadSpans spans,
                        const std::shared_ptr<const void>& owner) {
-  const std::vector<std::uint8_t>& d = s.data();
+  const std::span<const std::uint8_t> d = s.bytes();
   StoredNative kept;
   std::size_t next = structEnd;
   const std::uint64_t chunkEnd = std::uint64_t{native} + 12 + stored.SizeOfTextureNative;

@@ -37,7 +37,8 @@ bool dxtdataunchanged(const Ttxdimagepack& texture) {
   // Read without a copy of borrowed data; data read where the file holds it
   // is the file's.
   const std::span<const std::uint8_t> data = texture.dxtdata.bytes();
-  return data.size() == s.data.size && (data.data() == s.at(s.data) || std::equal(data.begin(), data.end(), s.at(s.data)));
+  return data.size() == s.data.size &&
+         (data.data() == s.at(s.data) || std::equal(data.begin(), data.end(), s.at(s.data)));
 }
 
 bool unchangedsinceread(const Ttxdimagepack& texture) {

@@ -87,7 +87,8 @@ std::vector<std::uint8_t> makeDictionary(Kind kind) {
     }
     if (i % 4 == 0) {
       const std::size_t bytesPerPixel4x4 = format == 0 ? 64 : format == 1 ? 8 : 16;
-      for (int s = side / 2; s >= 4; s /= 2) n.levels.push_back(std::vector<std::uint8_t>(std::size_t(s / 4) * (s / 4) * bytesPerPixel4x4, 0x5A));
+      for (int s = side / 2; s >= 4; s /= 2)
+        n.levels.push_back(std::vector<std::uint8_t>(std::size_t(s / 4) * (s / 4) * bytesPerPixel4x4, 0x5A));
     }
     natives.push_back(std::move(n));
   }

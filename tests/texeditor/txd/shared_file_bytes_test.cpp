@@ -43,7 +43,8 @@ TEST(SharedFileBytes, TheRecordsPointIntoTheFileTheOpenTookOver) {
       const txd::StoredNative& stored = read.textures[i]->stored;
       SCOPED_TRACE(read.textures[i]->texturename);
       EXPECT_EQ(stored.bytes.data(), buffer + at[i]);
-      EXPECT_TRUE(std::equal(stored.bytes.begin(), stored.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at[i])));
+      EXPECT_TRUE(
+          std::equal(stored.bytes.begin(), stored.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at[i])));
       // Compressed data is not held a second time beside the file's.
       if (read.textures[i]->dxt != 0) {
         EXPECT_EQ(read.textures[i]->dxtdata.bytes().data(), stored.at(stored.data));
