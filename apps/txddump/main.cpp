@@ -64,7 +64,7 @@ int dump(const std::string& path) {
   std::printf("%d textures\n", frame.count);
 
   stream::MemoryStream s(std::move(bytes));
-  const txd::TxdTextures read = txd::readtxdtextures(s, frame);
+  const txd::TxdTextures read = txd::readtxdtextures(std::move(s), frame);
   for (std::size_t i = 0; i < read.textures.size(); ++i) {
     const txd::Ttxdimagepack& t = *read.textures[i];
     std::printf("%4zu %-32s alpha %-32s flag %u  %4dx%-4d %2d bit  %s  mips %u\n", i,

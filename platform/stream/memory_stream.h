@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,10 +16,17 @@ class MemoryStream {
   MemoryStream() = default;
   explicit MemoryStream(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
   explicit MemoryStream(std::span<const std::uint8_t> data) : data_(data.begin(), data.end()) {}
+  // A stream over bytes that `owner` keeps alive and unchanged, such as part
+  // of a file many records share: they are read where they are, and copied
+  // into the stream's own vector only once it is written to or its vector
+  // is asked for.
+  static MemoryStream borrowing(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes);
 
-  std::size_t size() const { return data_.size(); }
+  std::size_t size() const { return bytes().size(); }
   std::size_t position() const { return pos_; }
-  std::size_t remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
+  std::size_t remaining() const { return pos_ < size() ? size() - pos_ : 0; }
+  // The stream's bytes, borrowed ones without a copy.
+  std::span<const std::uint8_t> bytes() const { return owner_ ? borrowed_ : std::span<const std::uint8_t>(data_); }
   // Any position may be set; reading past the end fails, writing past the end
   // fills the gap with zero bytes.
   void seek(std::size_t pos) { pos_ = pos; }
@@ -41,12 +49,31 @@ class MemoryStream {
   void writeF32(float v);
   void writeZeros(std::size_t n);
 
-  const std::vector<std::uint8_t>& data() const { return data_; }
-  std::vector<std::uint8_t>& data() { return data_; }
-  std::vector<std::uint8_t> take() { pos_ = 0; return std::move(data_); }
+  const std::vector<std::uint8_t>& data() const {
+    own();
+    return data_;
+  }
+  std::vector<std::uint8_t>& data() {
+    own();
+    return data_;
+  }
+  std::vector<std::uint8_t> take() {
+    own();
+    pos_ = 0;
+    return std::move(data_);
+  }
 
  private:
-  std::vector<std::uint8_t> data_;
+  // Copies borrowed bytes into data_ and lets go of their owner; the vector
+  // stands for the same bytes, so even a const stream may do it.
+  void own() const {
+    if (owner_) ownBorrowed();
+  }
+  void ownBorrowed() const;
+
+  mutable std::vector<std::uint8_t> data_;
+  mutable std::shared_ptr<const void> owner_;  // set while the bytes are borrowed
+  mutable std::span<const std::uint8_t> borrowed_;
   std::size_t pos_ = 0;
 };
 

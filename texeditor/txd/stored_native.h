@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,37 @@ namespace txd {
 
 enum class Layout16 : std::uint8_t;
 
+// Bytes held by a shared owner, such as a dictionary file's buffer that all
+// its records point into: a read-only view that keeps the owner alive, so a
+// record that outlives its file, or travels to another dictionary, still
+// holds what the file stored without a copy of its own.
+class SharedBytes {
+ public:
+  SharedBytes() = default;
+  // `owner` keeps the `size` bytes at `data` alive and unchanged.
+  SharedBytes(std::shared_ptr<const void> owner, const std::uint8_t* data, std::size_t size)
+      : owner_(std::move(owner)), data_(data), size_(size) {}
+  // The bytes copied into an owner of their own.
+  static SharedBytes copyof(std::span<const std::uint8_t> bytes) {
+    auto copy = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
+    const std::uint8_t* data = copy->data();
+    return {std::move(copy), data, bytes.size()};
+  }
+
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::uint8_t* begin() const { return data_; }
+  const std::uint8_t* end() const { return data_ + size_; }
+  std::uint8_t operator[](std::size_t i) const { return data_[i]; }
+  operator std::span<const std::uint8_t>() const { return {data_, size_}; }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 struct StoredSpan {
   std::size_t offset = 0;
   std::size_t size = 0;
@@ -27,8 +60,9 @@ struct StoredSpan {
 struct StoredNative {
   // The texture-native chunk from its 12-byte header to the end of its
   // struct (first level, palette and further mip levels included); empty for
-  // textures made in the program.
-  std::vector<std::uint8_t> bytes;
+  // textures made in the program. A dictionary's records share its file's
+  // bytes; a record read on its own holds a copy of its native.
+  SharedBytes bytes;
   // The extension chunk behind the struct, inside the native: its header as
   // stored and its content (a console dictionary holds a 16-byte one).
   std::array<std::uint8_t, 12> extensionheader{};

@@ -132,7 +132,7 @@ Compression compressionOfCode(std::uint8_t code) {
 void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNativeHeader& h,
                     Compression compression, std::uint32_t alphaUsed, std::uint32_t dataSize,
                     const std::string& name, const std::string& alphaName, std::uint64_t structEnd,
-                    ReadSpans& spans) {
+                    ReadSpans& spans, const std::shared_ptr<const void>& owner) {
   // The data must hold the first level whole: the picture is never larger
   // than eight times the data the file holds for it.
   if (dataSize > s.remaining()) refuse(name, "its pixel data runs past the end of the file.");
@@ -145,9 +145,10 @@ void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNat
   }
   runprocessmessages();
 
-  std::vector<std::uint8_t> data(dataSize);
+  // Decoded where the stream holds it.
+  const std::span<const std::uint8_t> data = s.bytes().subspan(s.position(), dataSize);
   spans.data = {s.position(), dataSize};
-  s.read(data.data(), dataSize);
+  s.skip(dataSize);
   if (compression.levelsInside) h.mipmaps = 0;
   if (h.mipmaps > 1) spans.levels = skipLevels(s, h.mipmaps - 1, structEnd);
 
@@ -162,7 +163,9 @@ void readCompressed(Ttxdimagepack& texture, stream::MemoryStream& s, TTextureNat
 
   texture.bitmap = std::move(picture);
   texture.layout16 = Layout16::ByAlpha;
-  texture.dxtdata = stream::MemoryStream(std::move(data));
+  // With an owner of the stream's bytes the data is read where it is, not
+  // kept a second time.
+  texture.dxtdata = owner ? stream::MemoryStream::borrowing(owner, data) : stream::MemoryStream(data);
   texture.texturename = name;
   texture.alphaname = alphaName;
   texture.hasalpha = alpha;
@@ -196,7 +199,7 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
   if (paletteBytes != 0) {
     if (available < paletteBytes + 4)
       refuse(name, "its palette runs past the end of the file.");
-    dataSize = stream::loadU32(s.data().data() + s.position() + paletteBytes);
+    dataSize = stream::loadU32(s.bytes().data() + s.position() + paletteBytes);
     available -= paletteBytes + 4;
   }
   // The rows are read by the picture's size; the data size counts only
@@ -239,10 +242,12 @@ void readUncompressed(Ttxdimagepack& texture, stream::MemoryStream& s, const TTe
 // they are. Gives the stream position the next record begins at: 12 bytes
 // before the end of the native chunk, where a dictionary's next native or
 // its own extension follows; without sizes that hold together, the end of
-// the data read, as if the extension were empty.
+// the data read, as if the extension were empty. With an owner of the
+// stream's bytes the record points into them; without, it copies its native.
 std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, std::size_t native,
-                       std::size_t structEnd, const TTextureNativeHeader& stored, ReadSpans spans) {
-  const std::vector<std::uint8_t>& d = s.data();
+                       std::size_t structEnd, const TTextureNativeHeader& stored, ReadSpans spans,
+                       const std::shared_ptr<const void>& owner) {
+  const std::span<const std::uint8_t> d = s.bytes();
   StoredNative kept;
   std::size_t next = structEnd;
   const std::uint64_t chunkEnd = std::uint64_t{native} + 12 + stored.SizeOfTextureNative;
@@ -260,7 +265,8 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
     end = structEnd;
   }
   if (native >= end || end > d.size()) return next;
-  kept.bytes.assign(d.begin() + static_cast<std::ptrdiff_t>(native), d.begin() + static_cast<std::ptrdiff_t>(end));
+  const std::span<const std::uint8_t> nativeBytes(d.data() + native, end - native);
+  kept.bytes = owner ? SharedBytes(owner, nativeBytes.data(), nativeBytes.size()) : SharedBytes::copyof(nativeBytes);
   kept.version = stored.RWVersiona;
   kept.platform = stored.TXDVersion;
   kept.filter = stored.special;
@@ -286,7 +292,9 @@ std::size_t keepstored(Ttxdimagepack& texture, const stream::MemoryStream& s, st
 
 }  // namespace
 
-void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
+void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) { readtexturenative(texture, s, nullptr); }
+
+void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s, const std::shared_ptr<const void>& owner) {
   const std::size_t start = s.position();
   // A header cut short would read as zeros: nothing of it can be trusted.
   if (s.remaining() < TTextureNativeHeader::kSize) throw texts::Error("The file ends inside the header of a texture.");
@@ -348,17 +356,17 @@ void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& s) {
     refuse(name, "its size " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                      " is larger than 4096 x 4096.");
 
-  const std::uint64_t structEnd = sizedstructend(s.data(), start + 12, stored);
+  const std::uint64_t structEnd = sizedstructend(s.bytes(), start + 12, stored);
   ReadSpans spans;
   if (compression.kind != 0) {
-    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName, structEnd, spans);
+    readCompressed(texture, s, h, compression, alphaUsed, dataSize, name, alphaName, structEnd, spans, owner);
   } else {
     readUncompressed(texture, s, h, alphaUsed, dataSize, name, alphaName, structEnd, spans);
   }
   texture.alphaused = stored.alpha_used;
   texture.following.clear();
   texture.stored = StoredNative{};
-  s.seek(keepstored(texture, s, start + 12, s.position(), stored, std::move(spans)));
+  s.seek(keepstored(texture, s, start + 12, s.position(), stored, std::move(spans), owner));
 
   if (showheaders) showheaderdump(stored, dataSize);
 }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/stream/memory_stream.h"
@@ -71,6 +72,12 @@ inline constexpr std::array<std::uint8_t, 32> sadxtalphafill = {
 // texture. Either leaves the record as it was. Reads never go past the end of the stream, and nothing
 // larger than eight times the data the stream holds is allocated.
 void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& stream);
+// The same for a stream whose bytes `owner` keeps: the record's stored native
+// points into them instead of holding a copy (a dictionary's records share
+// its file's buffer, txd_file.h). The bytes must not change or move while
+// the record holds them; `owner` may take them over from the stream after
+// the read, as long as their memory stays where it is.
+void readtexturenative(Ttxdimagepack& texture, stream::MemoryStream& stream, const std::shared_ptr<const void>& owner);
 
 // Writes one texture native for the record at the stream's position, for the
 // target `version`. A count other than 0 gives the first record of a

@@ -135,7 +135,11 @@ TxdFrame readtxdframe(std::span<const std::uint8_t> file) {
   return frame;
 }
 
-TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each) {
+namespace {
+
+// The textures of `file`, whose records point into its bytes through `owner`.
+TxdTextures readtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each,
+                         const std::shared_ptr<const void>& owner) {
   TxdTextures out;
   abortload = false;
   const std::span<const std::uint8_t> d = file.data();
@@ -161,7 +165,7 @@ TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, c
       checkrecord(d, record, i, frame.count);
       file.seek(record);
       auto texture = std::make_unique<Ttxdimagepack>();
-      readtexturenative(*texture, file);
+      readtexturenative(*texture, file, owner);
       record = file.position();
       // The header dump was answered No: the texture just read is not listed.
       if (abortload) {
@@ -179,6 +183,26 @@ TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, c
     out.envelope = readenvelope(d, structSize, record + 12, out.textures);
     out.envelope.leading = std::move(leading);
   }
+  return out;
+}
+
+}  // namespace
+
+TxdTextures readtxdtextures(stream::MemoryStream&& file, const TxdFrame& frame, const TextureRead& each) {
+  // The records point into the stream's bytes as they are read; then the
+  // bytes go over to the owner the records share, their memory staying where
+  // it is, and are freed with the last record that needs them.
+  const auto owner = std::make_shared<std::vector<std::uint8_t>>();
+  TxdTextures out = readtextures(file, frame, each, owner);
+  owner->swap(file.data());
+  return out;
+}
+
+TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each) {
+  // The caller keeps its stream: the records share a copy of its bytes.
+  stream::MemoryStream copy(file.data());
+  TxdTextures out = readtxdtextures(std::move(copy), frame, each);
+  file.seek(copy.position());
   return out;
 }
 

@@ -123,6 +123,11 @@ using TextureRead = std::function<void(int index, std::size_t position)>;
 // 11.": the file ends, or the dictionary's extension stands, where a texture
 // should begin) and a file that ends inside a texture's header ("The file
 // ends inside the header of texture 3.", counted from 1).
+// The records keep what the file stored by pointing into one shared copy of
+// its bytes, freed with the last record that needs it. Given the stream to
+// keep (an rvalue), the records take over its bytes without copying them and
+// leave it empty; given a stream the caller goes on using, they share a copy.
+TxdTextures readtxdtextures(stream::MemoryStream&& file, const TxdFrame& frame, const TextureRead& each = {});
 TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, const TextureRead& each = {});
 
 // Called after texture `index` has been written.

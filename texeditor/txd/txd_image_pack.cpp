@@ -34,8 +34,11 @@ Layout16 layoutofrasterformat(std::uint32_t rasterformat) {
 bool dxtdataunchanged(const Ttxdimagepack& texture) {
   const StoredNative& s = texture.stored;
   if (!s.fromfile() || texture.dxt == 0 || texture.dxt != s.dxt) return false;
-  const std::vector<std::uint8_t>& data = texture.dxtdata.data();
-  return data.size() == s.data.size && std::equal(data.begin(), data.end(), s.at(s.data));
+  // Read without a copy of borrowed data; data read where the file holds it
+  // is the file's.
+  const std::span<const std::uint8_t> data = texture.dxtdata.bytes();
+  return data.size() == s.data.size &&
+         (data.data() == s.at(s.data) || std::equal(data.begin(), data.end(), s.at(s.data)));
 }
 
 bool storedpicture(const Ttxdimagepack& texture) {

@@ -89,7 +89,7 @@ bool Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
     try {
       if (progress) progress->Start(frame.count - 1, ResText(TextLoadingImages));
       QApplication::processEvents();
-      read = txd::readtxdtextures(file, frame, [&](int i, std::size_t position) {
+      read = txd::readtxdtextures(std::move(file), frame, [&](int i, std::size_t position) {
         TxdList->addItem(QString::number(position));
         if (progress) progress->SetPosition(i);
         widgets::processPendingEvents();
