@@ -50,9 +50,11 @@ function(gta_test name)
     set(ARG_TIMEOUT 300)
   endif()
   # The registry and desktop folders point into the build, so no test touches
-  # the user's own settings.
+  # the user's own settings; each program has a temporary folder of its own,
+  # so programs run side by side never see each other's temporary files.
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=10000;QTEST_DISABLE_STACK_DUMP=1;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;GTA_REGISTRY_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}.registry;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.data;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.state;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    ENVIRONMENT "TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp;QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=10000;QTEST_DISABLE_STACK_DUMP=1;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;GTA_REGISTRY_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}.registry;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.data;XDG_STATE_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.state;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # gta_bench(<name> SOURCES ... [DEPS ...]): a Google Benchmark program.

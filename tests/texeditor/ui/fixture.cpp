@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/stream/file_io.h"
@@ -72,9 +74,20 @@ void WindowTest::TearDown() {
 BoundSocket::BoundSocket(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (fd_ < 0 || path.size() >= sizeof address.sun_path) return;
-  std::copy(path.begin(), path.end(), address.sun_path);
+  if (fd_ < 0) return;
+  // A socket's address holds about 100 bytes: a longer path is bound in a
+  // short folder first and then moved, which keeps the file a socket.
+  const bool direct = path.size() < sizeof address.sun_path;
+  char shortFolder[] = "/tmp/sockXXXXXX";
+  if (!direct && ::mkdtemp(shortFolder) == nullptr) return;
+  const std::string at = direct ? path : std::string(shortFolder) + "/s";
+  std::copy(at.begin(), at.end(), address.sun_path);
   bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (!direct) {
+    bound_ = bound_ && ::rename(at.c_str(), path.c_str()) == 0;
+    ::unlink(at.c_str());
+    ::rmdir(shortFolder);
+  }
 }
 
 BoundSocket::~BoundSocket() {
