@@ -19,12 +19,15 @@ constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
   texts::raise(texts::FileCreateError, {requested, std::strerror(err)});
 }
 
-}  // namespace
-
+// The kernel's rule for a link (status `link`) in a folder (status
+// `folder`): a sticky folder that everyone may write lets a user follow only
+// a link that the user or the folder's owner owns.
 bool mayFollowLink(const struct stat& folder, const struct stat& link) {
   if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
   return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
+
+}  // namespace
 
 SaveTarget findSaveTarget(const std::string& requested) {
   std::filesystem::path path(requested);
@@ -37,7 +40,8 @@ SaveTarget findSaveTarget(const std::string& requested) {
     if (name.empty()) name = ".";  // a path ending in a slash names a folder
     FileDescriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder) refuse(requested, errno);
-    SaveTarget target{path.string(), FileDescriptor(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), {}};
+    SaveTarget target{path.string(),
+                      FileDescriptor(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)), {}};
     if (!target.file) {
       if (errno == ENOENT) return target;  // to be made
       refuse(requested, errno);

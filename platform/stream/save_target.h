@@ -30,9 +30,4 @@ struct SaveTarget {
 // folder on the way cannot be opened, and for more than 40 links.
 SaveTarget findSaveTarget(const std::string& requested);
 
-// The kernel's rule for a link (status `link`) in a folder (status `folder`)
-// where anyone may make files: a sticky, world-writable folder lets a user
-// follow only a link that the user or the folder's owner owns.
-bool mayFollowLink(const struct stat& folder, const struct stat& link);
-
 }  // namespace stream

@@ -18,6 +18,7 @@
 #include "bench/support/temp_folder.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/file_system.h"
+#include "platform/stream/temporaries.h"
 
 namespace {
 
@@ -77,6 +78,15 @@ void BM_PlainReplace(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
+
+// What each save adds for the leftovers of killed saves: a look through
+// the target's folder (none there to remove).
+void BM_LeftoverScan(benchmark::State& state) {
+  Folder folder(static_cast<int>(state.range(0)));
+  for (auto _ : state) stream::removeLeftoverTemporaries(folder.path, ".a.txd.tmp-");
+}
+BENCHMARK(BM_LeftoverScan)->ArgName("others")->Arg(0)->Arg(10000)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(
+    benchmark::kMillisecond);
 
 void sizes(benchmark::internal::Benchmark* b, bool unnamedChoice) {
   b->ArgNames({"mb", "others", "unnamed"});
