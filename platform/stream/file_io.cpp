@@ -339,8 +339,9 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
   // The mode after the owner, whose change may clear the set-id bits.
   if (!writeAll(system, file.fd(), bytes) || ::fchmod(file.fd(), mode) != 0 || system.sync(file.fd()) != 0)
     raiseFor(texts::FileWriteError, requested, errno);
-  // From the link to the rename is the only moment a kill leaves the new
-  // file under a name of its own: nothing else comes between them.
+  // With unnamed files, from the link to the rename is the only moment a
+  // kill leaves the new file under a name of its own: nothing else comes
+  // between them. What a kill leaves, the next save removes.
   if (!file.link(system)) raiseFor(texts::FileCreateError, requested, errno);
   if (system.rename(file.path().c_str(), path.c_str()) != 0) raiseFor(texts::FileCreateError, requested, errno);
   file.keep();
