@@ -10,10 +10,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <random>
+#include <stdexcept>
 
 #include "platform/stream/file_descriptor.h"
 #include "platform/stream/file_system.h"
+#include "platform/stream/save_target.h"
+#include "platform/stream/temporaries.h"
 #include "platform/texts/texts.h"
 #include "platform/xdg/base_dirs.h"
 
@@ -77,22 +81,6 @@ int readAll(int fd, std::vector<std::uint8_t>& out, std::uint64_t maxSize) {
   }
 }
 
-// The file a path names once its symbolic links are followed, also when the
-// last one dangles (its target is then the file to make). A relative link
-// counts from the link's own folder.
-std::string followLinks(const std::string& requested) {
-  std::filesystem::path path(requested);
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path.string();
-    char target[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return path.string();
-    path = path.parent_path() / std::string(target, static_cast<std::size_t>(n));
-  }
-  raiseFor(texts::FileCreateError, requested, ELOOP);
-}
-
 // A file name of `name` with `before` and `after` around it and six
 // characters to fill in ("XXXXXX"), within the longest name a folder takes:
 // `name` is cut as far as needed, at a character boundary.
@@ -115,14 +103,17 @@ std::string fillPattern(std::string pattern) {
 // A file being made in a folder. Where the file system allows, it has no name
 // until linked in (O_TMPFILE), so a process killed before then leaves
 // nothing; elsewhere it is made under a name of the pattern, removed when it
-// is given up.
+// is given up. It is locked from the start, so that no other save takes it
+// for the leftover of a killed one.
 class NewFile {
  public:
   NewFile(std::filesystem::path folder, std::string pattern)
       : folder_(std::move(folder)), pattern_(std::move(pattern)) {}
   ~NewFile() {
-    fd_.reset();
+    // Removed while still locked, so that nothing else takes the name for a
+    // leftover meanwhile.
     if (!path_.empty() && !kept_) ::unlink(path_.c_str());
+    fd_.reset();
   }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -130,14 +121,27 @@ class NewFile {
   // False with errno set when the folder takes no new file.
   bool create(FileSystem& fs, mode_t mode) {
     fd_.reset(fs.openUnnamed(folder_.c_str(), mode));
-    if (fd_) return true;
+    if (fd_) {
+      lockForSave(fd_.get());  // nobody else knows the file before its link
+      return true;
+    }
     // Only a file system without unnamed files takes the named route; a
     // folder that refuses new files refuses those too.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
-    path_ = (folder_ / pattern_).string();
-    fd_.reset(fs.makeTemporary(path_.data()));
-    if (!fd_) path_.clear();
-    return fd_.valid();
+    for (int tries = 0; tries < 100; ++tries) {
+      std::string candidate = (folder_ / pattern_).string();
+      fd_.reset(fs.makeTemporary(candidate.data()));
+      if (!fd_) return false;
+      // Between its making and the lock, another save of the target may have
+      // taken the file for a leftover and removed it: then it is made anew.
+      if (lockForSave(fd_.get()) && namesFile(candidate, fd_.get())) {
+        path_ = std::move(candidate);
+        return true;
+      }
+    }
+    fd_.reset();
+    errno = EEXIST;
+    return false;
   }
 
   // Gives an unnamed file a free name of the pattern; false with errno set.
@@ -181,6 +185,7 @@ class OldCopy {
     const std::string folder = oldCopyFolder();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+    if (ec) raiseFor(texts::FileCreateError, folder, ec.value());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) raiseFor(texts::FileCreateError, folder, errno);
     if (!file_.create(plain, 0600)) raiseFor(texts::FileCreateError, folder, errno);
     off_t offset = 0;
@@ -238,7 +243,8 @@ bool rewrite(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
 // put back from their copy, or the copy kept and named where that fails.
 bool writeInPlace(FileSystem& fs, const std::string& path, const std::string& requested,
                   std::span<const std::uint8_t> bytes) {
-  FileDescriptor fd(fs.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY));
+  // Not through a link that took the checked file's place meanwhile.
+  FileDescriptor fd(fs.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (!fd) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileWriteError, requested, errno);
@@ -273,8 +279,14 @@ std::vector<std::uint8_t> readFile(const std::string& path, std::uint64_t maxSiz
   if (!S_ISREG(st.st_mode)) texts::raise(texts::FileOpenError, {path, texts::text(texts::NotRegularFile)});
   if (static_cast<std::uint64_t>(st.st_size) > maxSize) raiseFor(texts::FileOpenError, path, EFBIG);
   std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  if (const int err = readAll(fd.get(), out, maxSize)) raiseFor(texts::FileReadError, path, err);
+  try {
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    if (const int err = readAll(fd.get(), out, maxSize)) raiseFor(texts::FileReadError, path, err);
+  } catch (const std::bad_alloc&) {
+    texts::raise(texts::OutOfMemoryReading, {path});
+  } catch (const std::length_error&) {
+    texts::raise(texts::OutOfMemoryReading, {path});
+  }
   return out;
 }
 
@@ -283,20 +295,22 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
   namespace fs = std::filesystem;
   // Through a symbolic link, also a dangling one: the file it names is
   // replaced or made, and the link itself stays.
-  const std::string path = followLinks(requested);
+  const SaveTarget found = findSaveTarget(requested);
+  const std::string& path = found.path;
   const fs::path target(path);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
   mode_t mode = 0666;
-  struct stat st {};
-  const bool exists = ::stat(path.c_str(), &st) == 0;
+  const struct stat& st = found.st;
+  const bool exists = found.exists();
   if (exists) {
     if (S_ISDIR(st.st_mode)) raiseFor(texts::FileCreateError, requested, EISDIR);
     // A device or a named pipe is not a document: replacing it with a plain
     // file, or writing into it, is never what a save means.
     if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
     if (protectedTarget == ProtectedTarget::Refuse &&
-        (!bitsLetUserWrite(st) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0))
+        (!bitsLetUserWrite(st) ||
+         ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
       raiseFor(texts::FileCreateError, requested, EACCES);
     mode = st.st_mode & 07777;
   } else {
@@ -305,8 +319,11 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
     mode &= ~mask;
   }
 
+  const std::string pattern = namePattern(".", target.filename().string(), ".tmp-");
+  // What killed saves of this target left beside it.
+  removeLeftoverTemporaries(dir.string(), std::string_view(pattern).substr(0, pattern.size() - 6));
   FileSystem& system = fileSystem();
-  NewFile file(dir, namePattern(".", target.filename().string(), ".tmp-"));
+  NewFile file(dir, pattern);
   if (!file.create(system, 0600)) {
     const int err = errno;
     if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, path, requested, bytes)) return;
@@ -322,8 +339,9 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
   // The mode after the owner, whose change may clear the set-id bits.
   if (!writeAll(system, file.fd(), bytes) || ::fchmod(file.fd(), mode) != 0 || system.sync(file.fd()) != 0)
     raiseFor(texts::FileWriteError, requested, errno);
-  // From the link to the rename is the only moment a kill leaves the new
-  // file under a name of its own: nothing else comes between them.
+  // With unnamed files, from the link to the rename is the only moment a
+  // kill leaves the new file under a name of its own: nothing else comes
+  // between them. What a kill leaves, the next save removes.
   if (!file.link(system)) raiseFor(texts::FileCreateError, requested, errno);
   if (system.rename(file.path().c_str(), path.c_str()) != 0) raiseFor(texts::FileCreateError, requested, errno);
   file.keep();

@@ -14,8 +14,9 @@ namespace stream {
 // Raises "Cannot open file "%s". %s" with the system's reason when the file
 // cannot be opened, is a directory, is not a regular file (a device, a named
 // pipe, a socket: "Not a regular file"; opening never waits on one) or is
-// larger than `maxSize` ("File too large"), and "Cannot read file "%s". %s"
-// when reading fails.
+// larger than `maxSize` ("File too large"), "Cannot read file "%s". %s"
+// when reading fails, and "Out of memory while reading file "%s"." when there
+// is no memory for its contents.
 std::vector<std::uint8_t> readFile(const std::string& path,
                                    std::uint64_t maxSize = std::numeric_limits<std::uint64_t>::max());
 
@@ -28,14 +29,20 @@ enum class ProtectedTarget { Replace, Refuse };
 // the target's folder, is flushed to disk and then renamed over the target,
 // so a failure at any point leaves the old file as it was. The new file has
 // no name until it is complete (O_TMPFILE) where the file system allows, so
-// a killed save leaves nothing behind; elsewhere it is a hidden file beside
-// the target, removed when the save fails. Any name that can be opened can be
-// saved. An existing file keeps its owner, group and permission bits.
+// a killed save leaves nothing behind but for a kill between naming it and
+// the rename; elsewhere (vfat, exFAT, NTFS) it is a hidden file beside the
+// target (".NAME.tmp-XXXXXX"), removed when the save fails. Such a file is
+// locked while its save runs; each save removes the unlocked ones of its
+// target, which killed saves left. Any name that can be opened can be saved.
+// An existing file keeps its owner, group and permission bits.
 //
 // A symbolic link is written through: the file it names is replaced (or
-// made, when the link dangles) and the link stays. A target that is a
-// directory, a device, a named pipe or a socket is refused with "Cannot
-// create file" and stays as it was.
+// made, when the link dangles) and the link stays. In a sticky folder that
+// everyone may write (/tmp) only the user's own links and the folder owner's
+// are followed, as the kernel protects such folders; another user's link
+// there is refused with "Cannot create file" and "Permission denied". A
+// target that is a directory, a device, a named pipe or a socket is refused
+// with "Cannot create file" and stays as it was.
 //
 // Where the folder takes no new file but the target itself is writable, or
 // where the replacement could not be given the target's owner (only the

@@ -30,6 +30,7 @@ std::string_view builtin(int id) {
     case FileReadError: return "Cannot read file \"%s\". %s";
     case NotRegularFile: return "Not a regular file";
     case OldContentsKept: return "Its old contents are kept in \"%s\".";
+    case OutOfMemoryReading: return "Out of memory while reading file \"%s\".";
     default: return {};
   }
 }

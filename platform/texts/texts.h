@@ -30,6 +30,7 @@ enum Id : int {
   FileReadError = 65307,         // "Cannot read file \"%s\". %s"
   NotRegularFile = 65308,        // "Not a regular file" (a reason for the file texts above)
   OldContentsKept = 65309,       // "Its old contents are kept in \"%s\"."
+  OutOfMemoryReading = 65312,    // "Out of memory while reading file \"%s\"." (65310-65311: the form reader's)
 };
 
 // Returns a text from the installed provider, or nothing.

@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -466,3 +468,61 @@ TEST(FileIo, OldContentsThatCannotBePutBackAreKeptAndNamed) {
   EXPECT_EQ(entries(d), 1u);
   fs::remove(copy);
 }
+
+// Where the private folder cannot be made, the refusal names it with the
+// system's reason for the part that failed, not the later "No such file".
+TEST(FileIo, APrivateFolderThatCannotBeMadeIsNamedWithTheRealReason) {
+  const fs::path d = freshDir("state_unwritable");
+  const fs::path locked = d / "locked";
+  // A read-only file system where the superuser may mount one (the bits do
+  // not stop the superuser), else a folder without write permission.
+  test_support::SmallFileSystem small(locked, "64k");
+  if (small.mounted()) ::mount(nullptr, locked.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+  else ::chmod(locked.c_str(), 0555);
+  const fs::path probe = locked / "probe";
+  if (::mkdir(probe.c_str(), 0700) == 0) GTEST_SKIP() << "no folder here refuses new folders";
+  const int err = errno;
+  const test_helpers::ScopedEnv state("XDG_STATE_HOME", (locked / "state").string());
+  const std::string f = (d / "a.bin").string();
+  stream::writeFileAtomic(f, kOld);
+  std::string error;
+  {
+    test_support::FailingFileSystem noTemporary(Call::MakeTemporary, EACCES);
+    error = errorOf([&] { stream::writeFileAtomic(f, kLonger); });
+  }
+  EXPECT_EQ(error, "Cannot create file \"" + stream::oldCopyFolder() + "\". " + std::strerror(err));
+  EXPECT_EQ(stream::readFile(f), kOld);
+  ::chmod(locked.c_str(), 0755);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STREAM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STREAM_TEST_ASAN 1
+#endif
+#endif
+
+// There is no memory for 2^60 bytes anywhere: the reader says which file it
+// was reading instead of a bare "std::bad_alloc".
+TEST(FileIo, AFileWithoutMemoryForItsContentsIsNamed) {
+#ifdef STREAM_TEST_ASAN
+  GTEST_SKIP() << "AddressSanitizer ends the program where an allocation by new fails; the build without it runs this";
+#endif
+  const fs::path d = freshDir("no_memory");
+  std::string huge = (d / "huge.txd").string();
+  std::ofstream(huge).close();
+  if (::truncate(huge.c_str(), off_t{1} << 60) != 0) {
+    // A file system with room for such a sparse file (tmpfs).
+    fs::remove(huge);
+    huge = "/dev/shm/platform_stream_test-" + std::to_string(::getpid()) + ".txd";
+    std::ofstream(huge).close();
+    if (::truncate(huge.c_str(), off_t{1} << 60) != 0) {
+      fs::remove(huge);
+      GTEST_SKIP() << "no file system here holds a sparse file of 2^60 bytes";
+    }
+  }
+  EXPECT_EQ(errorOf([&] { stream::readFile(huge); }), "Out of memory while reading file \"" + huge + "\".");
+  fs::remove(huge);
+}
+

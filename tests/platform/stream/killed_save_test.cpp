@@ -2,8 +2,10 @@
 // new file, and nothing else in its folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/stream/file_io.h"
 #include "tests/support/failing_file_system.h"
@@ -34,27 +36,47 @@ std::vector<fs::path> filesIn(const fs::path& d) {
   return out;
 }
 
-TEST(KilledSave, LeavesTheWholeOldOrNewFileAndNoTemporary) {
-  const fs::path d = test_helpers::freshDir(TEST_BINARY_DIR, "killed_save");
-  const std::string f = (d / "a.txd").string();
-  stream::writeFileAtomic(f, kOne);
-  int linking = 0;
-  test_support::killWhileSaving(
-      kKills, [&](unsigned i) { stream::writeFileAtomic(f, i % 2 ? kTwo : kOne); },
-      [&] {
-        EXPECT_TRUE(whole(stream::readFile(f)));
-        for (const fs::path& other : filesIn(d)) {
-          if (other == f) continue;
-          // Only a kill between giving the finished file its name and the
-          // rename over the target (two system calls) leaves it, whole.
-          ++linking;
-          EXPECT_EQ(other.filename().string().rfind(".a.txd.tmp-", 0), 0u) << other;
-          EXPECT_TRUE(whole(stream::readFile(other.string()))) << other;
-          fs::remove(other);
-        }
-      });
-  std::cout << kKills << " kills; " << linking << " at the instant of linking the new file in\n";
-  EXPECT_LE(linking, kKills / 10);
+// With unnamed files only a kill between giving the finished file its name
+// and the rename over the target (two system calls) leaves it beside the
+// target, whole; without them (vfat, exFAT, NTFS) every kill before the
+// rename leaves the hidden file. Either way the next save removes it: no
+// more than the last kill's is ever there.
+TEST(KilledSave, LeavesTheWholeOldOrNewFileAndNoTemporaryForLong) {
+  for (bool unnamedFiles : {true, false}) {
+    const fs::path d = test_helpers::freshDir(TEST_BINARY_DIR, "killed_save");
+    const std::string f = (d / "a.txd").string();
+    stream::writeFileAtomic(f, kOne);
+    int left = 0, most = 0;
+    test_support::killWhileSaving(
+        kKills,
+        [&](unsigned i) {
+          std::optional<test_support::FailingFileSystem> noUnnamed;
+          if (!unnamedFiles) noUnnamed.emplace(test_support::FailingFileSystem::Call::OpenUnnamed, EOPNOTSUPP);
+          stream::writeFileAtomic(f, i % 2 ? kTwo : kOne);
+        },
+        [&] {
+          EXPECT_TRUE(whole(stream::readFile(f)));
+          int here = 0;
+          for (const fs::path& other : filesIn(d)) {
+            if (other == f) continue;
+            ++here;
+            EXPECT_EQ(other.filename().string().rfind(".a.txd.tmp-", 0), 0u) << other;
+            if (unnamedFiles) {
+              EXPECT_TRUE(whole(stream::readFile(other.string()))) << other;
+            }
+          }
+          left += here > 0;
+          most = std::max(most, here);
+        });
+    std::cout << kKills << " kills " << (unnamedFiles ? "with" : "without") << " unnamed files; " << left
+              << " left the new file beside the target; at most " << most << " there at once\n";
+    EXPECT_LE(most, 1);
+    if (unnamedFiles) {
+      EXPECT_LE(left, kKills / 10);
+    }
+    stream::writeFileAtomic(f, kOne);
+    EXPECT_EQ(filesIn(d), std::vector<fs::path>{f});
+  }
 }
 
 // Where the folder takes no new file, the target is written in place: a kill
