@@ -54,11 +54,6 @@ void writeAt(int fd, const std::string& path, std::uint64_t pos, const void* src
   }
 }
 
-void syncFolder(const std::string& folder) {
-  stream::FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) ::fsync(fd.get());
-}
-
 void DataFile::open(const std::string& path, Access access) {
   path_ = path;
   fd_.reset();

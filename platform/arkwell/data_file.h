@@ -28,9 +28,6 @@ void step(const char* name);
 
 // Writes all n bytes at pos of the open file `fd` (named `path` in errors).
 void writeAt(int fd, const std::string& path, std::uint64_t pos, const void* src, std::size_t n);
-// Makes the entry of a file just made or removed in `folder` durable; a
-// folder that cannot be synced (some file systems refuse) is left as it is.
-void syncFolder(const std::string& folder);
 
 class DataFile {
  public:

@@ -64,14 +64,7 @@ void writeDurably(const Location& at, const std::vector<std::uint8_t>& bytes) {
   if (!fd) raiseFor(texts::FileCreateError, at.path, errno);
   writeAt(fd.get(), at.path, 0, bytes.data(), bytes.size());
   if (::fdatasync(fd.get()) != 0 || fd.close() != 0) raiseFor(texts::FileWriteError, at.path, errno);
-  syncFolder(at.folder);
-}
-
-// The private folder, made for this user alone when missing.
-void makePrivateFolder(const std::string& folder) {
-  std::error_code ec;
-  fs::create_directories(fs::path(folder).parent_path(), ec);
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) raiseFor(texts::FileCreateError, folder, errno);
+  stream::syncFolder(at.folder);
 }
 
 // The journal at `at` when it is whole and belongs to `img` as it is now.
@@ -115,7 +108,7 @@ void removeFile(const Location& at) {
     stream::FileDescriptor fd(::open(at.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
     if (fd) ::fdatasync(fd.get());
   }
-  syncFolder(at.folder);
+  stream::syncFolder(at.folder);
 }
 
 }  // namespace
@@ -178,8 +171,8 @@ void Journal::save(DataFile& img, std::uint64_t from, std::uint64_t to) {
     writeDurably(at, bytes);
   } catch (const texts::Error&) {
     ::unlink(at.path.c_str());
+    stream::makeOldCopyFolder();
     at = inPrivateFolder(img);
-    makePrivateFolder(at.folder);
     try {
       writeDurably(at, bytes);
     } catch (...) {

@@ -73,46 +73,46 @@ std::string toUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<Utf8Character> decodeUtf8(std::string_view utf8) {
+  if (utf8.empty()) return std::nullopt;
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
+  const std::uint8_t lead = byte(0);
+  // The length the lead byte announces, and the least code point of that
+  // length (a smaller one is an overlong form).
+  std::size_t length = 0;
+  char32_t c = 0, least = 0;
+  if (lead < 0x80) {
+    length = 1, c = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, c = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, c = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, c = lead & 0x07, least = 0x10000;
+  }
+  if (length == 0 || length > utf8.size()) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(k) & 0x3F);
+  }
+  if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+  return Utf8Character{c, length};
+}
+
 std::string fromUtf8(std::string_view utf8, char replacement, bool* replaced) {
   std::string out;
   out.reserve(utf8.size());
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
-  auto put = [&](std::optional<std::uint8_t> b) {
+  while (!utf8.empty()) {
+    const std::optional<Utf8Character> ch = decodeUtf8(utf8);
+    // A byte of no UTF-8 stands for one character the code page cannot hold.
+    const std::optional<std::uint8_t> b = ch ? fromUnicode(ch->c) : std::nullopt;
     if (b) {
       out.push_back(static_cast<char>(*b));
-      return;
+    } else {
+      out.push_back(replacement);
+      if (replaced) *replaced = true;
     }
-    out.push_back(replacement);
-    if (replaced) *replaced = true;
-  };
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::uint8_t lead = byte(i);
-    // The length the lead byte announces, and the least code point of that
-    // length (a smaller one is an overlong form).
-    std::size_t length = 0;
-    char32_t c = 0, least = 0;
-    if (lead < 0x80) {
-      length = 1, c = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, c = lead & 0x07, least = 0x10000;
-    }
-    bool valid = length > 0 && i + length <= utf8.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (valid && (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) valid = false;
-    if (!valid) {
-      put(std::nullopt);
-      ++i;
-      continue;
-    }
-    put(fromUnicode(c));
-    i += length;
+    utf8.remove_prefix(ch ? ch->length : 1);
   }
   return out;
 }

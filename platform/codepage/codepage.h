@@ -3,6 +3,7 @@
 // 0..255 maps to exactly one Unicode code point and back, so text decoded for
 // display and encoded again is byte for byte what was read.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,16 @@ std::string toUpper(std::string_view s);
 
 // The code page's bytes as UTF-8, for terminals and message texts.
 std::string toUtf8(std::string_view bytes);
+
+// The character a UTF-8 sequence at the start of `utf8` stands for, and the
+// sequence's length in bytes; nothing when the text is empty or begins with
+// no UTF-8 (a stray continuation byte, a cut or overlong sequence, a
+// surrogate).
+struct Utf8Character {
+  char32_t c = 0;
+  std::size_t length = 0;
+};
+std::optional<Utf8Character> decodeUtf8(std::string_view utf8);
 
 // UTF-8 text in the code page: each character becomes its byte. A character
 // the code page cannot hold becomes `replacement`, and so does each byte of

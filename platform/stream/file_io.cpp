@@ -182,11 +182,7 @@ class OldCopy {
   // copy's folder when the copy cannot be made, before anything changed.
   OldCopy(int target, off_t size, const std::string& name) : file_(oldCopyFolder(), namePattern("", name, ".old-")) {
     static FileSystem plain;
-    const std::string folder = oldCopyFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
-    if (ec) raiseFor(texts::FileCreateError, folder, ec.value());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) raiseFor(texts::FileCreateError, folder, errno);
+    const std::string folder = makeOldCopyFolder();
     if (!file_.create(plain, 0600)) raiseFor(texts::FileCreateError, folder, errno);
     off_t offset = 0;
     while (offset < size) {
@@ -269,6 +265,20 @@ bool writeInPlace(FileSystem& fs, const std::string& path, const std::string& re
 
 std::string oldCopyFolder() { return xdg::stateHome() + "/Corvane Software/saves"; }
 
+std::string makeOldCopyFolder() {
+  const std::string folder = oldCopyFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
+  if (ec) raiseFor(texts::FileCreateError, folder, ec.value());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) raiseFor(texts::FileCreateError, folder, errno);
+  return folder;
+}
+
+void syncFolder(const std::string& folder) {
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
+}
+
 std::vector<std::uint8_t> readFile(const std::string& path, std::uint64_t maxSize) {
   // Without waiting: a named pipe is refused below instead of waited on.
   FileDescriptor fd(fileSystem().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY));
@@ -348,8 +358,7 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
   // The data is on disk since the flush; closing cannot lose it any more.
   file.close();
   // Make the rename itself durable.
-  FileDescriptor folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder) ::fsync(folder.get());
+  syncFolder(dir.string());
 }
 
 }  // namespace stream

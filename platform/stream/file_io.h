@@ -67,5 +67,13 @@ void writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
 
 // The folder where a save in place keeps the old contents while it writes.
 std::string oldCopyFolder();
+// The same folder, made for this user alone when missing; raises "Cannot
+// create file" naming it, with the system's reason, when it cannot be made.
+std::string makeOldCopyFolder();
+
+// Makes the entry of a file just made, renamed or removed in `folder`
+// durable; a folder that cannot be synced (some file systems refuse) is left
+// as it is.
+void syncFolder(const std::string& folder);
 
 }  // namespace stream

@@ -63,7 +63,7 @@ bool transcodesdxt1(const txd::Ttxdimagepack& texture, std::uint8_t kind) {
 void dxt1todxt3(txd::Ttxdimagepack& texture) {
   const int width = texture.bitmap.width(), height = texture.bitmap.height();
   std::vector<std::uint8_t> data =
-      dxt3fromdxt1(texture.dxtdata.data().data(), texture.dxtdata.size(), width, height);
+      dxt3fromdxt1(texture.dxtdata.bytes().data(), texture.dxtdata.size(), width, height);
   bitmap::Bitmap picture(width, height, bitmap::PixelFormat::Bit32);
   dxt::decompressImage(data.data(), data.size(), width, height, 3, true, picture.bits().data());
   texture.bitmap = std::move(picture);

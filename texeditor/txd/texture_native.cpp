@@ -408,7 +408,10 @@ struct Levels {
 
 Levels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
   Levels out;
-  out.first = texture.dxtdata.data();
+  // Read where the data is: asking for the stream's vector would make a
+  // borrowed stream copy the file's bytes into the record for good.
+  const std::span<const std::uint8_t> data = texture.dxtdata.bytes();
+  out.first.assign(data.begin(), data.end());
   if (!dxtdataunchanged(texture)) return out;
   const StoredNative& stored = texture.stored;
   if (stored.platform != kPlatformXbox) {
