@@ -361,4 +361,19 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
   syncFolder(dir.string());
 }
 
+// For now the bytes are gathered and saved whole.
+void writeFileAtomic(const std::string& requested, const ByteProducer& produce, ProtectedTarget protectedTarget) {
+  class Gather final : public ByteSink {
+   public:
+    void write(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    void overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+      std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    std::uint64_t size() const override { return bytes_.size(); }
+    std::vector<std::uint8_t> bytes_;
+  } gather;
+  produce(gather);
+  writeFileAtomic(requested, gather.bytes_, protectedTarget);
+}
+
 }  // namespace stream

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/stream/byte_sink.h"
+
 namespace stream {
 
 // The whole file. A reader passes the largest file its format can hold as
@@ -63,6 +65,13 @@ enum class ProtectedTarget { Replace, Refuse };
 // replaced and "Cannot write file "%s". %s" when writing fails, each with the
 // system's reason ("No space left on device").
 void writeFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                     ProtectedTarget protectedTarget = ProtectedTarget::Replace);
+
+// The same save, with the bytes made by `produce` as it writes them into the
+// new file; the same routes, messages and guarantees as above. Whatever
+// `produce` raises abandons the save with the target as it was, and reaches
+// the caller unchanged.
+void writeFileAtomic(const std::string& path, const ByteProducer& produce,
                      ProtectedTarget protectedTarget = ProtectedTarget::Replace);
 
 // The folder where a save in place keeps the old contents while it writes.
