@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/dialogs/qt_dialogs.h"
+#include "platform/widgets/display_start.h"
 #include "textedit/ui/application.h"
 #include "textedit/ui/language.h"
 #include "textedit/ui/program_resources.h"
@@ -13,7 +14,11 @@
 #include "textedit/ui/tfrm_quillet.h"
 
 int main(int argc, char** argv) {
+  // Without a display that can be reached, one plain line and status 1
+  // instead of the platform plugin's abort.
+  widgets::TDisplayStart display("quilletedit");
   QApplication app(argc, argv);
+  display.started();
   dialogs::QtDialogs dialogs;
   dialogs::setCurrent(&dialogs);
   // The user's language module, when there is one, before the first text.

@@ -15,6 +15,7 @@
 #include "apps/tessary/console_dialogs.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "platform/dxt/about_window.h"
+#include "platform/widgets/display_start.h"
 #include "platform/widgets/guarded.h"
 #include "texeditor/txd/command_line.h"
 #include "texeditor/txd/paths.h"
@@ -86,22 +87,17 @@ int main(int argc, char** argv) {
     }
   }
   const bool switchrun = isswitchrun(argc, argv);
-  // The editor's window needs a display; without any, say so plainly
-  // instead of letting the platform plugin abort the program.
-  if (!switchrun && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    std::fputs("tessary: no display to show the editor on (DISPLAY is not set); tessary --help lists the switches "
-               "that run without one\n",
-               stderr);
-    return 1;
-  }
   if (switchrun) {
     // A switch run shows no window, so it needs no screen: it never
     // connects to one, and Qt's notes about that stay unsaid.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qthandler = qInstallMessageHandler(switchrunmessages);
   }
+  // The editor's window needs a display; without one that can be reached,
+  // say so plainly instead of letting the platform plugin abort the program.
+  widgets::TDisplayStart display("tessary", "; tessary --help lists the switches that run without one");
   TessaryApplication app(argc, argv);
+  display.started();
   dialogs::QtDialogs windowdialogs;
   tessary::ConsoleDialogs consoledialogs;
   if (switchrun)
