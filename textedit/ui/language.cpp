@@ -165,6 +165,9 @@ void TfrmQuillet::SetLanguage(int index) {
       SwitchResourceModule(resources::programModule());
       ReloadAllForms();
     }
+    // The description's geometry, just applied, fitted to the screen as at
+    // start-up.
+    KeepOnScreen();
     KeepColumnTitlesVisible();
     RelayoutNavigation();
   }

@@ -133,7 +133,20 @@ void TListView::mousePressEvent(QMouseEvent* e) {
 }
 
 bool TListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-  if (trigger == SelectedClicked && severalSelectedAtPress_) return false;
+  if (trigger == SelectedClicked) {
+    if (severalSelectedAtPress_) return false;
+    clickEditPending_ = QTreeWidget::edit(index, trigger, event);
+    return clickEditPending_;
+  }
+  // Qt opens the box of a click later, with no event. By then the user may
+  // have clicked into the value box and be typing there: those keys must not
+  // go into a rename box that opens over the list and rename the row.
+  if (clickEditPending_ && trigger == AllEditTriggers && !event) {
+    clickEditPending_ = false;
+    // Answered as handled: no box opens, and Qt's delayed call, which warns
+    // of an edit that failed, has nothing to say.
+    if (!hasFocus()) return true;
+  }
   return QTreeWidget::edit(index, trigger, event);
 }
 

@@ -82,13 +82,17 @@ class TListView : public QTreeWidget {
   void keyReleaseEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   // A click on a row of a multi-selection selects that row alone; only a
-  // click on the lone selected row starts an in-place edit.
+  // click on the lone selected row starts an in-place edit, and its box
+  // opens only while the list still has the focus.
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
  private:
   friend class CustomDrawDelegate;
   QPointer<QWidget> editor_;
   bool severalSelectedAtPress_ = false;
+  // A click on the lone selected row asked for a rename box, which Qt opens
+  // after the double-click interval.
+  bool clickEditPending_ = false;
 };
 
 }  // namespace quillet

@@ -1,5 +1,6 @@
 #include "textedit/ui/names_ini.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -22,7 +23,8 @@ TNamesIni::TNamesIni(std::string fileName) : FFileName(std::move(fileName)) {
   std::error_code ec;
   if (!FFileName.empty() && std::filesystem::exists(FFileName, ec)) {
     std::vector<std::uint8_t> bytes = stream::readFile(FFileName);
-    FUnreadable = !SetText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    FDiskBytes.emplace(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    FUnreadable = !SetText(*FDiskBytes);
     FOnDisk = GetText();
   }
 }
@@ -30,12 +32,15 @@ TNamesIni::TNamesIni(std::string fileName) : FFileName(std::move(fileName)) {
 bool TNamesIni::SetText(std::string_view text) {
   FSections.clear();
   FSectionIndex.clear();
+  FFirstBadKey.reset();
   // Editors that save UTF-8 put a byte-order mark in front of the first line.
   FByteOrderMark = text.substr(0, kUtf8Bom.size()) == kUtf8Bom;
   if (FByteOrderMark) text.remove_prefix(kUtf8Bom.size());
   bool namesFormat = true;
   TSection* current = nullptr;
+  int lineNumber = 0;
   for (const std::string& raw : SplitLines(text)) {
+    ++lineNumber;
     std::string_view line = TrimBlanks(raw);
     if (line.empty() || line.front() == ';') continue;
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
@@ -52,6 +57,7 @@ bool TNamesIni::SetText(std::string_view text) {
     std::size_t eq = line.find('=');
     std::string_view key = eq == std::string_view::npos ? line : TrimBlanks(line.substr(0, eq));
     std::string_view value = eq == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(eq + 1));
+    if (!FFirstBadKey && !KeyHash(key)) FFirstBadKey = TBadKey{lineNumber, std::string(key)};
     std::string folded = fold(key);
     if (current->index.count(folded)) continue;  // the first of repeated keys counts
     current->keys.push_back({std::string(key), std::string(value)});
@@ -77,14 +83,35 @@ std::string TNamesIni::GetText() const {
   return out;
 }
 
-void TNamesIni::UpdateFile() {
-  if (FUnreadable) return;
+bool TNamesIni::UpdateFile() {
+  if (FUnreadable || FFirstBadKey) return true;
   std::string text = GetText();
-  if (FOnDisk == text) return;
+  if (FOnDisk == text) return true;
+  if (!StillTheFileRead()) {
+    FUnreadable = true;
+    return false;
+  }
   std::string bytes = FByteOrderMark ? std::string(kUtf8Bom) + text : text;
   stream::writeFileAtomic(FFileName, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                           stream::ProtectedTarget::Refuse);
   FOnDisk = std::move(text);
+  FDiskBytes = std::move(bytes);
+  return true;
+}
+
+bool TNamesIni::StillTheFileRead() const {
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(FFileName, ec);
+  if (ec) return false;
+  // A file that is gone loses nothing when it is written anew; one that came
+  // since is someone else's.
+  if (!exists) return true;
+  if (!FDiskBytes) return false;
+  const std::uintmax_t size = std::filesystem::file_size(FFileName, ec);
+  if (ec || size != FDiskBytes->size()) return false;
+  std::vector<std::uint8_t> now = stream::readFile(FFileName, FDiskBytes->size());
+  return std::equal(now.begin(), now.end(), FDiskBytes->begin(), FDiskBytes->end(),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
 }
 
 std::vector<std::string> TNamesIni::ReadSections() const {
@@ -168,26 +195,31 @@ std::string NamesFileFor(std::string_view gxtPath) {
   return std::string(gxtPath.substr(0, dot)) + ".ini";
 }
 
-std::uint32_t KeyToHash(std::string_view key) {
+std::optional<std::uint32_t> KeyHash(std::string_view key) {
+  if (key.empty()) return std::nullopt;
   std::uint64_t value = 0;
-  bool ok = !key.empty();
   for (char c : key) {
     int digit;
     if (c >= '0' && c <= '9') digit = c - '0';
     else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
     else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else {
-      ok = false;
-      break;
-    }
+    else return std::nullopt;
     value = value * 16 + static_cast<std::uint64_t>(digit);
-    if (value > 0xFFFFFFFFu) {
-      ok = false;
-      break;
-    }
+    if (value > 0xFFFFFFFFu) return std::nullopt;
   }
-  if (!ok) texts::raise(texts::InvalidInteger, {"$" + std::string(key)});
   return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::string> OwnNamesFile(std::string_view gxtPath) {
+  std::string names = NamesFileFor(gxtPath);
+  if (names == gxtPath) return std::nullopt;
+  return names;
+}
+
+std::uint32_t KeyToHash(std::string_view key) {
+  std::optional<std::uint32_t> hash = KeyHash(key);
+  if (!hash) texts::raise(texts::InvalidInteger, {"$" + std::string(key)});
+  return *hash;
 }
 
 }  // namespace quillet

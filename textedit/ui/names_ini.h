@@ -39,15 +39,29 @@ class TNamesIni {
   std::string GetText() const;
   // Writes GetText() to the file atomically, but only when it differs from
   // what the file holds (as read or last written), and never over a file
-  // that is not ours (Unreadable). A file the user write-protected is
-  // refused with "Cannot create file" and stays as it is.
-  void UpdateFile();
+  // that is not ours (Unreadable) or did not read whole (FirstBadKey). A
+  // file the user write-protected is refused with "Cannot create file" and
+  // stays as it is. Returns false, writing nothing and leaving the file
+  // alone from then on, when the file no longer holds what was read or last
+  // written (another program changed it, or a file was saved over it).
+  bool UpdateFile();
   // The file existed but is not ours: its text is not the names format
   // (lines outside any section), or LeaveFileAlone said so. It is left as it
   // is.
   bool Unreadable() const { return FUnreadable; }
   // Marks the file as another program's, never to be rewritten.
   void LeaveFileAlone() { FUnreadable = true; }
+
+  // A key that is not an entry hash (KeyHash), and its line in the text (1
+  // for the first). A file holding one did not read whole: such keys are
+  // skipped when names are applied, and the file is never rewritten.
+  struct TBadKey {
+    int line = 0;
+    std::string key;
+  };
+  // The first such key of the text, in line order; none when every key is a
+  // hash.
+  const std::optional<TBadKey>& FirstBadKey() const { return FFirstBadKey; }
 
   std::vector<std::string> ReadSections() const;
   // The key names of a section as stored (empty when it is missing).
@@ -76,11 +90,17 @@ class TNamesIni {
   TSection* FindSection(std::string_view section);
   const TSection* FindSection(std::string_view section) const;
   TSection& AddSection(std::string_view section);
+  // The file still holds the bytes read or last written, or is gone.
+  bool StillTheFileRead() const;
 
   std::string FFileName;
   // GetText() of what the file holds, or none when there is no file yet.
   std::optional<std::string> FOnDisk;
+  // The file's bytes as read or last written, to know it is still the same
+  // file before it is replaced; none when there was no file.
+  std::optional<std::string> FDiskBytes;
   bool FUnreadable = false;
+  std::optional<TBadKey> FFirstBadKey;
   // The file began with a UTF-8 byte-order mark, which a rewrite keeps.
   bool FByteOrderMark = false;
   std::list<TSection> FSections;
@@ -91,10 +111,15 @@ class TNamesIni {
 // last dot of the file name) replaced by ".ini", or ".ini" appended when the
 // file name has no dot.
 std::string NamesFileFor(std::string_view gxtPath);
+// The names file a GXT file has: NamesFileFor, or none when that is the GXT
+// file itself (a GXT file saved as "x.ini"), which then has no names file.
+std::optional<std::string> OwnNamesFile(std::string_view gxtPath);
 
 // An INI key read as a hash: 1 or more hexadecimal digits (leading zeros
-// allowed) whose value fits in 32 bits. Raises "'%s' is not a valid integer
-// value" with the key behind a dollar sign otherwise.
+// allowed) whose value fits in 32 bits; none for any other key.
+std::optional<std::uint32_t> KeyHash(std::string_view key);
+// The same, raising "'%s' is not a valid integer value" with the key behind
+// a dollar sign for a key that is not a hash.
 std::uint32_t KeyToHash(std::string_view key);
 
 }  // namespace quillet

@@ -1,6 +1,7 @@
 #include "textedit/ui/remembered_names.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,7 +39,11 @@ bool ApplyRememberedNames(gxt::TGXTFile& file, TNamesIni& names) {
     byHash.reserve(static_cast<std::size_t>(table.Count()));
     for (std::int32_t i = 0; i < table.Count(); ++i) byHash.try_emplace(table.Entries(i)->Hash(), table.Entries(i));
     for (const std::string& key : names.ReadSection(section)) {
-      std::uint32_t hash = KeyToHash(key);
+      // A key that is not a hash is skipped and kept; the names object
+      // knows it (FirstBadKey) and never rewrites the file.
+      const std::optional<std::uint32_t> read = KeyHash(key);
+      if (!read) continue;
+      const std::uint32_t hash = *read;
       auto it = byHash.find(hash);
       if (it == byHash.end()) {
         names.DeleteKey(section, key);

@@ -17,8 +17,8 @@ class TNamesIni;
 // against it: a section naming no table is erased, a key whose hash has no
 // entry in its table is deleted. A name is given to the first entry with the
 // key's hash, and only when the name hashes to that key, so applying names
-// never changes a hash. Raises "'%s' is not a valid integer value" for a key
-// that is not a 32-bit hexadecimal number.
+// never changes a hash. A key that is not a 32-bit hexadecimal number is
+// skipped and stays as it is (TNamesIni::FirstBadKey).
 // A names file with sections of which none names a table of the file belongs
 // to another program (another tool's settings beside the GXT file): it is
 // left alone (TNamesIni::LeaveFileAlone), nothing is applied or cleaned, and

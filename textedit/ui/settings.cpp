@@ -76,12 +76,10 @@ void TfrmQuillet::LoadSettings() {
   const int storedHeight = ini.readInteger(s, "Height", height());
   const int storedLeft = ini.readInteger(s, "Left", x());
   const int storedTop = ini.readInteger(s, "Top", y());
-  // The window description's own geometry is used as it is; a stored one is
-  // kept on the screen.
-  const bool stored = ini.valueExists(s, "Width") || ini.valueExists(s, "Height") || ini.valueExists(s, "Left") ||
-                      ini.valueExists(s, "Top");
-  const QRect read(storedLeft, storedTop, storedWidth, storedHeight);
-  const QRect fitted = stored ? fitOnScreen(*this, read) : read;
+  // A stored geometry, and on a first run the window description's own, is
+  // kept on the screen: the description's 640 x 480 at 301, 364 reaches past
+  // the foot of an 800 x 600 or 1024 x 768 screen.
+  const QRect fitted = fitOnScreen(*this, QRect(storedLeft, storedTop, storedWidth, storedHeight));
   applyLayout(this, self.c_str(), "width", fitted.width());
   applyLayout(this, self.c_str(), "height", fitted.height());
   applyLayout(this, self.c_str(), "left", fitted.left());
@@ -108,6 +106,16 @@ void TfrmQuillet::LoadSettings() {
                           entriesLeast));
   actEditRememberNames->setChecked(ini.readBool(s, "actEditRememberNames_Checked", true));
   setWindowIcon(QApplication::windowIcon());
+}
+
+void TfrmQuillet::KeepOnScreen() {
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const std::string self = objectName().toStdString();
+  const QRect fitted = fitOnScreen(*this, QRect(x(), y(), width(), height()));
+  applyLayout(this, self.c_str(), "width", fitted.width());
+  applyLayout(this, self.c_str(), "height", fitted.height());
+  applyLayout(this, self.c_str(), "left", fitted.left());
+  applyLayout(this, self.c_str(), "top", fitted.top());
 }
 
 void TfrmQuillet::SaveSettings() {

@@ -31,6 +31,9 @@
   X(PercentComplete, 65290, "%d%% complete")                                             \
   X(CharactersReplaced, 65277, "Characters that a GXT file cannot hold were replaced by \"?\": %s") \
   X(NamesFileKept, 65291, "The names file %s is not in the names format. It is kept as it is, and no names are written to it.") \
+  X(CharactersNotSearched, 65280, "Characters that a GXT file cannot hold are in none of its entries and are not searched for: %s") \
+  X(NamesFileReplaced, 65278, "The names file %s is no longer the file that was read: it was changed or replaced since. It is kept as it is, and no names are written to it.") \
+  X(NamesFileBadKey, 65292, "The names file %s cannot be read whole: the key '%s' on line %d is not an entry hash. Keys that cannot be read are skipped, and the file is kept as it is, with no names written to it.") \
   X(VersionLabel, 65293, "Version: ")                                                    \
   X(SaveChangesPrompt, 65294, "Do you want to save changes?")                            \
   X(NoSingleEntry, 65295, "Single entry is not selected")

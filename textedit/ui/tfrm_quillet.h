@@ -46,6 +46,7 @@ class TListItem;
 class TListView;
 class TNamesIni;
 class TValueBox;
+enum class TextId : int;
 
 class TfrmQuillet : public QMainWindow {
   Q_OBJECT
@@ -213,8 +214,11 @@ class TfrmQuillet : public QMainWindow {
   void actSearchNextValueExecute();
   void dlgFindNameFind();
   void dlgFindValueFind();
-  // The search both find dialogs run; true on a hit, which is then selected.
-  bool FindAndSelect(Search kind, TFindDialog& dialog);
+  // The search both find dialogs run. A hit is selected; a text holding
+  // characters the code page cannot hold is not searched, and they are named
+  // at once.
+  enum class FindResult { Hit, NotFound, NotSearched };
+  FindResult FindAndSelect(Search kind, TFindDialog& dialog);
   void actSearchMatchExecute();
 
   // --- The names object: readable names stored or dropped under entry hashes ---
@@ -224,8 +228,12 @@ class TfrmQuillet : public QMainWindow {
   // FNames := the names object of `namesFile`; says once when that file is
   // not in the names format and will be left alone.
   void CreateNames(const std::string& namesFile);
-  // Says that the names file is another program's and is left as it is.
-  void SayNamesFileKept();
+  // Says, when the names file (found to be the file's) holds a key that is
+  // not a hash, which key and line, and that the file is left alone.
+  void SayBadKey();
+  // Says why the names file is left as it is: `text` with the file's path
+  // (and a bad key and its line, for the texts that name them).
+  void SayNamesFile(TextId text, const std::string& key = {}, int line = 0);
   // Writes the names object to its file when Remember Names is on.
   void WriteNamesFile();
 
@@ -239,6 +247,9 @@ class TfrmQuillet : public QMainWindow {
   void SetLanguage(int index);
   // No list column narrower than its title after a language or layout change.
   void KeepColumnTitlesVisible();
+  // The window's geometry kept within the screen it is on, as a stored one
+  // is; after a language switch has applied its description's geometry.
+  void KeepOnScreen();
   void actHelpAboutExecute();
   void actAboutTranslationExecute();
 };

@@ -93,16 +93,6 @@ void TfrmQuillet::actTableDeleteExecute() {
 void TfrmQuillet::DeleteSelectedTables() {
   StorePendingValue();  // the entry list is filled anew, also when a table stays
   const int index = selectionIndex(lstTables);
-  lstTables->setUpdatesEnabled(false);
-  const bool blocked = lstTables->blockSignals(true);
-  const scope::ScopeExit restore([&] {
-    lstTables->blockSignals(blocked);
-    lstTables->setUpdatesEnabled(true);
-    reselect(lstTables, index);
-    // Lists the entries of the lone selected table, or empties the list;
-    // no row is left pointing at a deleted table's entries.
-    lstTablesSelectItem();
-  });
   std::vector<DeleteRow> facts;
   facts.reserve(static_cast<std::size_t>(lstTables->rowCount()));
   for (int i = 0; i < lstTables->rowCount(); ++i) {
@@ -110,15 +100,30 @@ void TfrmQuillet::DeleteSelectedTables() {
     facts.push_back({row->isSelected(), row->table()->GetIndex(), row->table()->IsMain()});
   }
   const DeletePlan plan = PlanDelete(facts);
+  {
+    lstTables->setUpdatesEnabled(false);
+    const bool blocked = lstTables->blockSignals(true);
+    const scope::ScopeExit restore([&] {
+      lstTables->blockSignals(blocked);
+      lstTables->setUpdatesEnabled(true);
+      reselect(lstTables, index);
+      // Lists the entries of the lone selected table, or empties the list;
+      // no row is left pointing at a deleted table's entries.
+      lstTablesSelectItem();
+    });
+    for (int i : plan.rows) delete lstTables->row(i);
+    // The entry rows may point into a table about to go.
+    if (!plan.positions.empty()) lstEntries->setRows({});
+    for (std::int32_t p : plan.positions) {
+      FGXTFile->Delete(p);
+      FModified = true;
+    }
+  }
+  // A main table that stays is told about once the rows and the model agree
+  // again and the list draws: a box shown while the list is frozen half-way
+  // through the change leaves on the screen rows the model no longer has.
   for (std::size_t i = 0; i < plan.refused.size(); ++i)
     dialogs::current().error(ResText(TextId::MainTableRefused).toStdString());
-  for (int i : plan.rows) delete lstTables->row(i);
-  // The entry rows may point into a table about to go.
-  if (!plan.positions.empty()) lstEntries->setRows({});
-  for (std::int32_t p : plan.positions) {
-    FGXTFile->Delete(p);
-    FModified = true;
-  }
 }
 
 void TfrmQuillet::actTableRenameExecute() {

@@ -50,9 +50,10 @@ void TfrmQuillet::LoadFile(const QString& fileName) {
     widgets::TWaitCursor wait;
     const scope::ScopeExit update([this] { UpdateActionStates(); });
     std::vector<std::uint8_t> bytes = stream::readFile(local(fileName), gxt::kMaxFileSize);
-    std::string namesFile = NamesFileFor(local(fileName));
-    if (QFileInfo::exists(QFile::decodeName(namesFile.c_str())) && actEditRememberNames->isChecked()) {
-      CreateNames(namesFile);
+    // A GXT file named like its own names file has none.
+    const std::optional<std::string> namesFile = OwnNamesFile(local(fileName));
+    if (namesFile && QFileInfo::exists(QFile::decodeName(namesFile->c_str())) && actEditRememberNames->isChecked()) {
+      CreateNames(*namesFile);
     } else {
       FNames.reset();
     }

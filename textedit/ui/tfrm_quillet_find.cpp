@@ -3,7 +3,9 @@
 
 #include <QAction>
 
+#include "platform/codepage/codepage.h"
 #include "platform/codepage/codepage_qt.h"
+#include "platform/texts/texts.h"
 #include "textedit/gxt/gxt_model.h"
 #include "textedit/ui/find_dialog.h"
 #include "textedit/ui/find_logic.h"
@@ -20,12 +22,23 @@ void TfrmQuillet::actSearchNextNameExecute() { dlgFindNameFind(); }
 void TfrmQuillet::actSearchFindValueExecute() { dlgFindValue->Execute(); }
 void TfrmQuillet::actSearchNextValueExecute() { dlgFindValueFind(); }
 
-bool TfrmQuillet::FindAndSelect(Search kind, TFindDialog& dialog) {
+TfrmQuillet::FindResult TfrmQuillet::FindAndSelect(Search kind, TFindDialog& dialog) {
   // A hit selects another entry: what is being typed is stored first, as a
   // click on another row would, and the search sees it.
   StorePendingValue();
+  codepage::Unheld unheld;
+  const std::string text = codepage::fromQString(dialog.FindText(), &unheld);
+  if (!unheld.empty()) {
+    // No entry holds such a character, and searching for the "?" that
+    // stands in for it would find what the user did not look for.
+    dialogs::current().message({{},
+                                texts::format(ResText(TextId::CharactersNotSearched).toStdString(),
+                                              {unheld.quotedList()}),
+                                dialogs::Kind::Warning,
+                                {dialogs::Button::Ok}});
+    return FindResult::NotSearched;
+  }
   widgets::TWaitCursor wait;
-  const std::string text = codepage::fromQString(dialog.FindText());
   std::vector<gxt::TGXTTable*> rows;
   rows.reserve(static_cast<std::size_t>(lstTables->rowCount()));
   for (int i = 0; i < lstTables->rowCount(); ++i)
@@ -40,7 +53,7 @@ bool TfrmQuillet::FindAndSelect(Search kind, TFindDialog& dialog) {
                                 ? NameCandidate(text)
                                 : ValueCandidate(text, dialog.IsMatchCase(), dialog.IsWholeWord());
   std::optional<TFindHit> hit = FindInTables(rows, start, dialog.IsDown(), candidate, selectedEntry);
-  if (!hit) return false;
+  if (!hit) return FindResult::NotFound;
 
   gxt::TGXTEntry* entry = hit->entry;
   gxt::TGXTTable* table = entry->Owner();
@@ -59,15 +72,16 @@ bool TfrmQuillet::FindAndSelect(Search kind, TFindDialog& dialog) {
     if (kind == Search::Name) row->setText(0, codepage::toQString(entry->Name()));
     break;
   }
-  return true;
+  return FindResult::Hit;
 }
 
 void TfrmQuillet::dlgFindNameFind() {
-  if (!FindAndSelect(Search::Name, *dlgFindName)) dialogs::current().plain(ResText(TextId::EntryNotFound).toStdString());
+  if (FindAndSelect(Search::Name, *dlgFindName) == FindResult::NotFound)
+    dialogs::current().plain(ResText(TextId::EntryNotFound).toStdString());
 }
 
 void TfrmQuillet::dlgFindValueFind() {
-  if (!FindAndSelect(Search::Value, *dlgFindValue))
+  if (FindAndSelect(Search::Value, *dlgFindValue) == FindResult::NotFound)
     dialogs::current().plain(ResText(TextId::ValueNotFound).toStdString());
 }
 

@@ -33,8 +33,13 @@ namespace {
 // and not a long value whole, whose laying out would stall the list.
 constexpr std::size_t kListedValueLength = 1024;
 
+// Every line break as the list shows one: a break of CR alone (or the CR of
+// CR LF) would otherwise show as nothing and run two lines together.
 QString ListedValue(const std::string& value) {
-  return codepage::toQString(std::string_view(value).substr(0, kListedValueLength));
+  QString shown = codepage::toQString(std::string_view(value).substr(0, kListedValueLength));
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
 }
 
 }  // namespace

@@ -25,9 +25,18 @@ void TfrmQuillet::RememberName(const std::string& TableName, const std::string& 
     // Without a file name (after a failed open) there is no names file to
     // belong to, and a bare ".ini" in the working folder would be a stray.
     if (FFileName.isEmpty()) return;
-    CreateNames(NamesFileFor(QFile::encodeName(FFileName).toStdString()));
+    // A GXT file named like its own names file has none.
+    const std::optional<std::string> namesFile = OwnNamesFile(QFile::encodeName(FFileName).toStdString());
+    if (!namesFile) return;
+    CreateNames(*namesFile);
     // An existing file read now was not looked at when the file was opened.
-    if (FGXTFile && !FNames->Unreadable() && !ClaimNamesFile(*FGXTFile, *FNames)) SayNamesFileKept();
+    if (FGXTFile && !FNames->Unreadable()) {
+      if (ClaimNamesFile(*FGXTFile, *FNames)) {
+        SayBadKey();
+      } else {
+        SayNamesFile(TextId::NamesFileKept);
+      }
+    }
     UpdateActionStates();  // String List Match is available from now on
   }
   StoreName(*FNames, TableName, EntryName, Hash);
@@ -35,15 +44,21 @@ void TfrmQuillet::RememberName(const std::string& TableName, const std::string& 
 
 void TfrmQuillet::CreateNames(const std::string& namesFile) {
   FNames = std::make_unique<TNamesIni>(namesFile);
-  if (FNames->Unreadable()) SayNamesFileKept();
+  if (FNames->Unreadable()) SayNamesFile(TextId::NamesFileKept);
 }
 
-void TfrmQuillet::SayNamesFileKept() {
-  dialogs::current().message({{},
-                              texts::format(ResText(TextId::NamesFileKept).toStdString(),
-                                            {QFile::decodeName(FNames->FileName().c_str()).toStdString()}),
-                              dialogs::Kind::Warning,
-                              {dialogs::Button::Ok}});
+void TfrmQuillet::SayBadKey() {
+  if (const auto& bad = FNames->FirstBadKey())
+    SayNamesFile(TextId::NamesFileBadKey, codepage::toQString(bad->key).toStdString(), bad->line);
+}
+
+void TfrmQuillet::SayNamesFile(TextId text, const std::string& key, int line) {
+  dialogs::current().message(
+      {{},
+       texts::format(ResText(text).toStdString(),
+                     {QFile::decodeName(FNames->FileName().c_str()).toStdString(), key, std::to_string(line)}),
+       dialogs::Kind::Warning,
+       {dialogs::Button::Ok}});
 }
 
 void TfrmQuillet::ForgetName(const std::string& TableName, std::uint32_t Hash) {
@@ -54,14 +69,18 @@ void TfrmQuillet::LoadRememberedNames() {
   if (!FGXTFile || !FNames || !actEditRememberNames->isChecked()) return;
   // A file not in the names format was told about when it was read.
   const bool told = FNames->Unreadable();
-  if (!ApplyRememberedNames(*FGXTFile, *FNames) && !told) SayNamesFileKept();
+  if (ApplyRememberedNames(*FGXTFile, *FNames)) {
+    if (!told) SayBadKey();
+  } else if (!told) {
+    SayNamesFile(TextId::NamesFileKept);
+  }
 }
 
 void TfrmQuillet::WriteNamesFile() {
   // The whole names object, cleaned against the model at open; the file is
   // rewritten only when that differs from what it holds, and never when it
-  // is another program's.
-  if (FNames && actEditRememberNames->isChecked()) FNames->UpdateFile();
+  // is another program's, did not read whole, or is no longer the file read.
+  if (FNames && actEditRememberNames->isChecked() && !FNames->UpdateFile()) SayNamesFile(TextId::NamesFileReplaced);
 }
 
 void TfrmQuillet::actSearchMatchExecute() {

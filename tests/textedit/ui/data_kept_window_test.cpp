@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
 #include <sys/stat.h>
 
 #include "platform/codepage/codepage_qt.h"
@@ -459,7 +460,9 @@ TEST_F(DataKeptTest, LineBreaksOfAValueSurviveAnEdit) {
     selectRow("lstEntries", 0);
     c.edit(*this);
     list("lstEntries")->setFocus();
-    EXPECT_EQ(entryText(0, 1), c.saved);
+    // The Value column shows every break as a break, whatever its form.
+    std::string listed = std::regex_replace(c.saved, std::regex("\r\n?"), "\n");
+    EXPECT_EQ(entryText(0, 1), listed);
     ASSERT_TRUE(isModified());
     action("actFileSave")->trigger();
     EXPECT_EQ(valueOnDisk(p), c.saved);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/stream/file_io.h"
 #include "tests/support/test_helpers.h"
@@ -85,5 +86,50 @@ TEST(NamesFileKept, TextNotInTheNamesFormatIsNeverReplaced) {
     ini.WriteString("MAIN", "7642DF2F", "MAIN");
     ini.UpdateFile();
     EXPECT_EQ(bytesOf(p), c.unreadable ? c.bytes : "[MAIN]\r\n7642DF2F=MAIN\r\n\r\n");
+  }
+}
+
+// The names file is replaced only while it still holds what was read or last
+// written: one changed by another program, or a file saved over it, is kept
+// from then on; one that appeared where there was none is someone else's; a
+// file removed since is written anew, nothing being lost.
+TEST(NamesFileKept, WrittenOnlyWhileStillTheFileRead) {
+  fs::path dir = test_helpers::freshDir(TEST_BINARY_DIR, "names_replaced");
+  const std::string read = "[MAIN]\r\n7642DF2F=MAIN\r\n\r\n";
+  const std::string gxt("\x04\x00\x08\x00TABL\x0c\x00\x00\x00", 12);
+  struct Case {
+    const char* what;
+    std::optional<std::string> atRead;   // the file when the object is made
+    std::optional<std::string> atWrite;  // the file when it is to be written
+    bool written;
+  };
+  const Case cases[] = {
+      {"unchanged", read, read, true},
+      {"a GXT file saved over it", read, gxt, false},
+      {"edited by hand, same size", read, "[MAIN]\r\n7642DF2F=MAIX\r\n\r\n", false},
+      {"removed since", read, std::nullopt, true},
+      {"appeared since", std::nullopt, gxt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path p = dir / "ja.ini";
+    fs::remove(p);
+    if (c.atRead) writeBytes(p, *c.atRead);
+    TNamesIni ini(p.string());
+    fs::remove(p);
+    if (c.atWrite) writeBytes(p, *c.atWrite);
+    ini.WriteString("MAIN", "00000001", "ONE");
+    EXPECT_EQ(ini.UpdateFile(), c.written);
+    const std::string mine = c.atRead ? "[MAIN]\r\n7642DF2F=MAIN\r\n00000001=ONE\r\n\r\n" : "[MAIN]\r\n00000001=ONE\r\n\r\n";
+    EXPECT_EQ(fs::exists(p) ? bytesOf(p) : std::string("(none)"), c.written ? mine : c.atWrite.value_or("(none)"));
+    // Once kept, it stays kept, and that is not said again.
+    ini.WriteString("MAIN", "00000002", "TWO");
+    EXPECT_TRUE(ini.UpdateFile());
+    // A change written by the object itself still counts as what it holds.
+    if (c.written) {
+      EXPECT_NE(bytesOf(p).find("00000002=TWO"), std::string::npos);
+    } else {
+      EXPECT_EQ(bytesOf(p), *c.atWrite);
+    }
   }
 }

@@ -86,6 +86,10 @@ TEST(NamesIni, NamesFilePath) {
   EXPECT_EQ(quillet::NamesFileFor("/gta/text/american"), "/gta/text/american.ini");
   EXPECT_EQ(quillet::NamesFileFor("/gta/v1.2/american"), "/gta/v1.2/american.ini");
   EXPECT_EQ(quillet::NamesFileFor("/gta/a.b.gxt"), "/gta/a.b.ini");
+  // A GXT file saved under a names file's name has none of its own.
+  EXPECT_EQ(quillet::OwnNamesFile("/gta/text/ja.gxt"), "/gta/text/ja.ini");
+  EXPECT_EQ(quillet::OwnNamesFile("/gta/text/ja.ini"), std::nullopt);
+  EXPECT_EQ(quillet::OwnNamesFile("/gta/text/ja.INI"), "/gta/text/ja.ini");
 }
 
 TEST(NamesIni, KeysAreHexadecimalThirtyTwoBitNumbers) {
@@ -159,18 +163,39 @@ TEST(RememberedNames, IniWithoutASectionForATableIsAnotherProgramsAndLeftAlone) 
   EXPECT_FALSE(empty.Unreadable());
 }
 
-TEST(RememberedNames, BadKeyStopsWithTheConversionError) {
-  for (const char* key : {"", "XYZ"}) {
-    auto file = makeModel({{"MAIN", {"MAIN"}}});
-    TNamesIni ini("");
-    ini.SetText("[MAIN]\n7642DF2F=MAIN\n" + std::string(key) + "=X\n");
-    EXPECT_EQ(errorOf([&] { quillet::ApplyRememberedNames(*file, ini); }),
-              "'$" + std::string(key) + "' is not a valid integer value");
-    EXPECT_EQ(file->Tables(0)->Entries(0)->Name(), "MAIN");  // keys before it were applied
+// A key that is not a hash (an empty one, a word, a line without an equals
+// sign) is skipped: the keys around it are still applied, the first such key
+// is known with its line, and the file is never rewritten, since it did not
+// read whole.
+TEST(RememberedNames, BadKeyIsSkippedAndTheFileIsNeverRewritten) {
+  struct Case {
+    const char* line;
+    const char* key;
+  } cases[] = {{"=X", ""}, {"XYZ=foo", "XYZ"}, {"stray line", "stray line"}};
+  const fs::path dir = freshDir("bad_key");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto file = makeModel({{"MAIN", {"MAIN", "INTRO"}}});
+    const fs::path path = dir / "bad.ini";
+    const std::string text = "[MAIN]\r\n7642DF2F=MAIN\r\n; note\r\n" + std::string(c.line) + "\r\n" +
+                             gxt::HashToText(gxt::EntryHash("INTRO")) + "=INTRO\r\nDEADBEEF=GONE\r\n";
+    stream::writeFileAtomic(path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    TNamesIni ini(path.string());
+    ASSERT_TRUE(ini.FirstBadKey());
+    EXPECT_EQ(ini.FirstBadKey()->line, 4);
+    EXPECT_EQ(ini.FirstBadKey()->key, c.key);
+    EXPECT_FALSE(ini.Unreadable());
+    EXPECT_TRUE(quillet::ApplyRememberedNames(*file, ini));
+    const auto nameOf = [&](const char* name) {
+      return file->Tables(0)->Entries(file->Tables(0)->IndexOfHash(gxt::EntryHash(name)))->Name();
+    };
+    EXPECT_EQ(nameOf("MAIN"), "MAIN");
+    EXPECT_EQ(nameOf("INTRO"), "INTRO");  // after the bad key
+    ini.WriteString("MAIN", "00000001", "ONE");
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(readText(path), text);
   }
-  // A line without an equals sign is a key of its own, named in the error.
-  auto file = makeModel({{"MAIN", {"MAIN"}}});
-  TNamesIni ini("");
-  ini.SetText("[MAIN]\nstray line\n");
-  EXPECT_EQ(errorOf([&] { quillet::ApplyRememberedNames(*file, ini); }), "'$stray line' is not a valid integer value");
+  TNamesIni whole("");
+  whole.SetText("[MAIN]\n7642DF2F=MAIN\n");
+  EXPECT_FALSE(whole.FirstBadKey());
 }

@@ -189,19 +189,26 @@ TEST_F(CmdsTest, WriteProtectedNamesFileIsRefusedAndTheCloseGoesOn) {
   }
 }
 
-TEST_F(CmdsTest, BadKeyFailsTheOpenWithTheConversionError) {
+// A key that is not a hash (an empty one, a word) no longer stops the open:
+// the file opens whole, its names file is named once with the key and its
+// line, and it is kept as it is.
+TEST_F(CmdsTest, BadKeyIsNamedOnceAndTheFileStillOpens) {
   for (const std::string key : {"", "XYZ"}) {
     std::string gxt = writeFile("bad.gxt", {{"MAIN", {"MAIN"}, true}});
-    writeText("bad.ini", "[MAIN]\r\n" + key + "=X\r\n");
+    const std::string names = "[MAIN]\r\n" + key + "=X\r\n";
+    writeText("bad.ini", names);
     dialogs_.clear();
     dialogs_.answer(dialogs::Button::Ok);
     QuilletWindow& w = open(gxt);
-    EXPECT_EQ(shownDialogs(), std::vector<std::string>{"error:'$" + key + "' is not a valid integer value"});
-    EXPECT_EQ(w.lstTables->rowCount(), 0);
+    EXPECT_EQ(shownDialogs(),
+              std::vector<std::string>{"warning:" + texts::format(en(TextId::NamesFileBadKey), {path("bad.ini"), key, "2"})});
+    EXPECT_EQ(w.lstTables->rowCount(), 1);
+    EXPECT_EQ(w.lstEntries->rowCount(), 1);
     EXPECT_TRUE(w.fileOpen());
-    // The names file is kept from the open, as the failed open leaves it.
     EXPECT_TRUE(w.actSearchMatch->isEnabled());
-    EXPECT_EQ(w.offeredFileName(dialogs_), "");
+    EXPECT_EQ(w.offeredFileName(dialogs_), gxt);
+    w.actFileClose->trigger();
+    EXPECT_EQ(readText("bad.ini"), names);
   }
 }
 

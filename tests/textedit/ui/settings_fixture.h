@@ -3,11 +3,13 @@
 // scripted dialogs, and the main window.
 
 #include <QApplication>
+#include <QRect>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -66,6 +68,15 @@ class SettingsTest : public ::testing::Test {
   void close() {
     ui_.reset();
     w_.reset();
+  }
+
+  // The window description's geometry, 640 x 480 at 301, 364, as it is kept
+  // within the available area of a screen.
+  static QRect describedGeometryWithin(const QRect& area) {
+    const auto within = [](int at, int extent, int first, int room) {
+      return std::max(first, std::min(at, first + room - extent));
+    };
+    return QRect(within(301, 640, area.left(), area.width()), within(364, 480, area.top(), area.height()), 640, 480);
   }
 
   // A registry object on the program key or its layout subkey.

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QScreen>
+#include <fstream>
+#include <iterator>
 
 #include "tests/textedit/ui/settings_fixture.h"
 #include "textedit/ui/list_view.h"
@@ -10,8 +12,10 @@ namespace settings_test {
 
 TEST_F(SettingsTest, FirstRunHasTheDefaultLayoutAndStoresEveryValueAtExit) {
   auto& w = start();
-  EXPECT_EQ(w.window->x(), 301);
-  EXPECT_EQ(w.window->y(), 364);
+  // The description's position, moved only as far as the screen needs.
+  const QRect described = describedGeometryWithin(w.window->screen()->availableGeometry());
+  EXPECT_EQ(w.window->x(), described.x());
+  EXPECT_EQ(w.window->y(), described.y());
   EXPECT_EQ(w.window->width(), 640);
   EXPECT_EQ(w.window->height(), 480);
   EXPECT_EQ(w.pnlNavig->width(), 209);
@@ -28,8 +32,8 @@ TEST_F(SettingsTest, FirstRunHasTheDefaultLayoutAndStoresEveryValueAtExit) {
   struct {
     const char* name;
     int value;
-  } numbers[] = {{"Width", 640},          {"Height", 480},         {"Left", 301},
-                 {"Top", 364},            {"WindowState", 0},      {"pnlNavig_Width", 209},
+  } numbers[] = {{"Width", 640},          {"Height", 480},         {"Left", described.x()},
+                 {"Top", described.y()},  {"WindowState", 0},      {"pnlNavig_Width", 209},
                  {"lstEntries_Columns_0_Width", 85}, {"lstTables_Height", 172}};
   for (const auto& n : numbers) {
     EXPECT_EQ(layout.dataType(n.name), ValueType::Number) << n.name;
@@ -70,6 +74,35 @@ TEST_F(SettingsTest, StoredLayoutIsAppliedAndAMaximisedExitKeepsTheNormalGeometr
 
   auto& again = start();
   EXPECT_TRUE(again.window->windowState() & Qt::WindowMaximized);
+}
+
+// The window description's geometry (640 x 480 at 301, 364) reaches past
+// the foot of a small screen. On a first run it is kept on the screen as a
+// stored geometry is, and so is the description's geometry that a switch to
+// another language (the shipped French module) applies again after the
+// user moved the window; what is stored at exit is what was shown.
+TEST_F(SettingsTest, DescriptionGeometryIsKeptOnTheScreenAtFirstRunAndAfterALanguageSwitch) {
+  std::ifstream french(std::string(SOURCE_ROOT_DIR) + "/textedit/ui/languages/french.res", std::ios::binary);
+  writeModule("FRA", std::string(std::istreambuf_iterator<char>(french), {}));
+  auto& w = start();
+  w.window->show();
+  QApplication::processEvents();
+  const QRect area = w.window->screen()->availableGeometry();
+  const QRect expected = describedGeometryWithin(area);
+  EXPECT_EQ(QRect(w.window->pos(), w.window->size()), expected);
+  EXPECT_TRUE(area.contains(QRect(w.window->pos(), w.window->size())));
+  EXPECT_TRUE(area.contains(w.StatusPanel0->mapToGlobal(QPoint(0, w.StatusPanel0->height() - 1))));
+
+  w.window->move(area.topLeft() + QPoint(3, 4));
+  w.chooseLanguage(2);
+  QApplication::processEvents();
+  EXPECT_EQ(w.mnuEdit->title(), QString::fromUtf8("É&dition"));  // the module was applied
+  EXPECT_EQ(QRect(w.window->pos(), w.window->size()), expected);
+  close();
+  auto layout = programKey(true);
+  EXPECT_EQ(QRect(layout.readInteger("Left"), layout.readInteger("Top"), layout.readInteger("Width"),
+                  layout.readInteger("Height")),
+            expected);
 }
 
 // A stored size or position that does not fit the screen (a damaged value, a

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <algorithm>
 
 #include "platform/widgets/action_link.h"
 #include "platform/widgets/splitter.h"
@@ -166,7 +168,11 @@ TEST_F(WindowTest, WindowLayoutAndTitles) {
   QuilletWindow& w = start();
   EXPECT_EQ(w.window->windowTitle(), "Quillet Editor");
   EXPECT_EQ(w.window->size(), QSize(640, 480));
-  EXPECT_EQ(w.window->pos(), QPoint(301, 364));
+  // The description's 301, 364, moved up and left only as far as the screen
+  // needs to hold the whole window.
+  const QRect area = w.window->screen()->availableGeometry();
+  EXPECT_EQ(w.window->pos(), QPoint(std::max(area.left(), std::min(301, area.left() + area.width() - 640)),
+                                    std::max(area.top(), std::min(364, area.top() + area.height() - 480))));
   EXPECT_EQ(w.pnlNavig->width(), 209);
   EXPECT_EQ(w.lstTables->height(), 172);
   EXPECT_EQ(w.SplitterH->height(), 2);

@@ -3,13 +3,18 @@
 // (every string, every description line, the same placeholders and
 // shortcuts), and applies to the real windows without an error.
 #include <QAction>
+#include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +165,38 @@ TEST_P(LanguageModules, AppliesToTheWindowsAndTheLanguageMenu) {
   }
   EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().message.text;
   EXPECT_TRUE(dialogs.problems().empty()) << dialogs.problems().front();
+}
+
+// Each menu of the menu bar opens with Alt and a letter of its own in every
+// language: Alt and the letter the caption marks opens that menu and no
+// other (in French, Alt+E must not leave "Édition" without a key of its
+// own, nor open it and "Entrée" by turns).
+TEST_P(LanguageModules, EveryMenuOfTheMenuBarHasAnAltKeyOfItsOwn) {
+  dialogs::ScriptedDialogs dialogs;
+  dialogs::ScriptedDialogs::Installed installed(dialogs);
+  resources::setCurrent(resources::programModule());
+  quillet::TfrmQuillet window;
+  quillet_test::QuilletWindow w(window);
+  w.chooseLanguage(GetParam().index);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QMenu* menus[] = {w.mnuFile, w.mnuEdit, w.mnuSearch, w.mnuTable, w.mnuEntry, w.mnuHelp};
+  std::set<int> keys;
+  for (QMenu* menu : menus) {
+    SCOPED_TRACE(menu->title().toStdString());
+    const QKeySequence key = QKeySequence::mnemonic(menu->title());
+    ASSERT_FALSE(key.isEmpty()) << "no letter marked";
+    EXPECT_TRUE(keys.insert(key[0].key()).second) << "a letter another menu has";
+    // Typed with its text, as a keyboard of the language gives the letter.
+    const QString letter = QString(QChar(static_cast<char16_t>(key[0].key()))).toLower();
+    QTest::sendKeyEvent(QTest::Click, &window, key[0].key(), letter, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    if (QWidget* open = QApplication::activePopupWidget()) open->close();
+    QApplication::processEvents();
+  }
+  w.chooseLanguage(0);
 }
 
 // The errors of the shared file layer in the module's language: each names
