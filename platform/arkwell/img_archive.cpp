@@ -48,10 +48,6 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 constexpr std::uint64_t kMaxSector = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kCopyChunk = 1 << 20;
-// A version 1 directory lists at most one entry per sector of its data file
-// (every entry with data takes one at least), and at least this many, for
-// entries without data.
-constexpr std::uint64_t kV1EntriesWithoutData = 65536;
 
 }  // namespace
 
@@ -86,9 +82,7 @@ Archive::Archive(const std::string& path) {
 // The ".dir" is refused by its size before it is read: a huge (or sparse)
 // file would otherwise take minutes and its size in memory twice.
 std::vector<Entry> Archive::readV1Directory(std::uint64_t dataBytes) const {
-  const std::uint64_t room =
-      std::min<std::uint64_t>(std::numeric_limits<std::int32_t>::max(),
-                              std::max(sectorsCovering(dataBytes), kV1EntriesWithoutData));
+  const std::uint64_t room = entriesRoomFor(dataBytes);
   struct stat st {};
   if (::stat(dirPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
       static_cast<std::uint64_t>(st.st_size) / kEntrySize > room)
