@@ -48,10 +48,6 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 constexpr std::uint64_t kMaxSector = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kCopyChunk = 1 << 20;
-// A version 1 directory lists at most one entry per sector of its data file
-// (every entry with data takes one at least), and at least this many, for
-// entries without data.
-constexpr std::uint64_t kV1EntriesWithoutData = 65536;
 
 }  // namespace
 
@@ -86,9 +82,7 @@ Archive::Archive(const std::string& path) {
 // The ".dir" is refused by its size before it is read: a huge (or sparse)
 // file would otherwise take minutes and its size in memory twice.
 std::vector<Entry> Archive::readV1Directory(std::uint64_t dataBytes) const {
-  const std::uint64_t room =
-      std::min<std::uint64_t>(std::numeric_limits<std::int32_t>::max(),
-                              std::max(sectorsCovering(dataBytes), kV1EntriesWithoutData));
+  const std::uint64_t room = entriesRoomFor(dataBytes);
   struct stat st {};
   if (::stat(dirPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
       static_cast<std::uint64_t>(st.st_size) / kEntrySize > room)
@@ -160,11 +154,14 @@ std::pair<std::uint32_t, std::uint32_t> Archive::store(const std::string& source
   return {at, static_cast<std::uint32_t>(sectors)};
 }
 
-// What a failed copy wrote past the old end of the data file goes (no
-// directory points there), and the sectors it took are free again.
+// What a failed change wrote past the old end of the data file goes (no
+// directory points there), and the sectors it took are free again. While a
+// failed directory write keeps its journal, the disk may point anywhere the
+// journal's write did, and the journal needs the file as long as it was when
+// it was saved: nothing is cut then.
 void Archive::cutBackAfterFailure(std::uint64_t size) noexcept {
   try {
-    img_.truncate(size);
+    if (diskKnown_) img_.truncate(size);
   } catch (...) {
   }
   try {
@@ -223,19 +220,37 @@ void Archive::flushData() {
 void Archive::rename(int index, const EntryName& name) {
   std::size_t i = checkedIndex(index);
   if (entries_[i].name == name) return;
+  const EntryName old = entries_[i].name;
   entries_[i].name = name;
   // Renames come one at a time and nothing else writes them.
-  writeDirectory();
+  try {
+    writeDirectory();
+  } catch (...) {
+    if (!onDisk(entries_)) entries_[i].name = old;
+    throw;
+  }
 }
 
 void Archive::replace(int index, const std::string& source) {
   std::size_t i = checkedIndex(index);
   // The old sectors stay untouched until the directory no longer points at
   // them, so a crash leaves the entry as it was or as it becomes.
+  const std::uint64_t sizeBefore = img_.size();
   auto [at, sectors] = store(source, entries_.size());
+  const Entry old = entries_[i];
   entries_[i].offset = at;
   entries_[i].size = sectors;
-  writeDirectory();
+  try {
+    writeDirectory();
+  } catch (...) {
+    // Unless the directory took it after all, the entry keeps its old data
+    // and the new data goes.
+    if (!onDisk(entries_)) {
+      entries_[i] = old;
+      cutBackAfterFailure(sizeBefore);
+    }
+    throw;
+  }
 }
 
 void Archive::add(const std::string& source) {
@@ -253,10 +268,26 @@ void Archive::writeDirectory() {
   flushData();
   if (version_ == Version::V1) {
     commitV1();
-  } else {
-    makeRoomForV2Directory();
-    commitV2(entries_);
+    return;
   }
+  // The entries change (data in the way of a growing directory moves) only
+  // once the directory that lists them is on disk.
+  std::vector<Entry> list = entries_;
+  const std::uint64_t sizeBefore = img_.size();
+  const std::optional<std::vector<Entry>> diskBefore = makeRoomForV2Directory(list);
+  try {
+    commitV2(list);
+  } catch (...) {
+    // Only a step after the directory's flush failed: the change is made.
+    if (onDisk(list))
+      entries_ = std::move(list);
+    else if (diskBefore)
+      undoGrowth(*diskBefore, sizeBefore);
+    else
+      cutBackAfterFailure(sizeBefore);
+    throw;
+  }
+  entries_ = std::move(list);
 }
 
 void Archive::commitV1() {
@@ -301,7 +332,6 @@ void Archive::commitV2(const std::vector<Entry>& list) {
       step("directory written");
       img_.flush();
       step("directory flushed");
-      journal_.remove();
     }
   } catch (...) {
     // A failed write is undone from the journal at once where the disk
@@ -321,21 +351,33 @@ void Archive::commitV2(const std::vector<Entry>& list) {
   pinned_.clear();
   slotsOnDisk_ = list.size();
   recountFreeSpace();
+  // The new directory is durable: the change is made, and its journal goes.
+  journal_.remove();
 }
 
-void Archive::makeRoomForV2Directory() {
-  std::uint64_t needed = directorySectors(std::max(entries_.size(), slotsOnDisk_));
+// Copies the data that lies where the directory of `list` will reach to free
+// sectors past it, and points `list` at the copies. When the directory on
+// disk points there too, a directory pointing at the copies is made durable
+// first; the one it replaced is returned, for undoGrowth. A failure leaves
+// everything as it was.
+std::optional<std::vector<Entry>> Archive::makeRoomForV2Directory(std::vector<Entry>& list) {
+  const std::uint64_t needed = directorySectors(std::max(list.size(), slotsOnDisk_));
   auto blocks = [&](std::uint64_t offset, std::uint64_t size) { return size != 0 && offset < needed; };
 
   bool diskBlocked = std::any_of(pinned_.begin(), pinned_.end(),
                                  [&](const Range& r) { return blocks(r.offset, r.size); });
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> moved;
+  auto moveAll = [&](std::vector<Entry>& entries) {
+    for (Entry& e : entries)
+      if (blocks(e.offset, e.size))
+        if (auto it = moved.find({e.offset, e.size}); it != moved.end()) e.offset = it->second;
+  };
   const std::uint64_t sizeBefore = img_.size();
   try {
-    for (const auto* list : {&disk_, &entries_}) {
-      for (const Entry& e : *list) {
+    for (const auto* entries : {&disk_, &list}) {
+      for (const Entry& e : *entries) {
         if (!blocks(e.offset, e.size)) continue;
-        if (list == &disk_) diskBlocked = true;
+        if (entries == &disk_) diskBlocked = true;
         auto key = std::make_pair(e.offset, e.size);
         if (moved.count(key)) continue;
         std::uint32_t at = allocate(e.size, needed);
@@ -343,20 +385,46 @@ void Archive::makeRoomForV2Directory() {
         moved[key] = at;
       }
     }
+    if (moved.empty() && !diskBlocked) return std::nullopt;
+    flushData();
   } catch (...) {
     // No directory points at the copies yet.
     cutBackAfterFailure(sizeBefore);
     throw;
   }
-  if (moved.empty() && !diskBlocked) return;
-  flushData();
-  for (auto* list : {&disk_, &entries_})
-    for (Entry& e : *list)
-      if (blocks(e.offset, e.size))
-        if (auto it = moved.find({e.offset, e.size}); it != moved.end()) e.offset = it->second;
+  std::optional<std::vector<Entry>> diskBefore;
   // The directory on disk stops pointing into the room before the new
   // directory is written over it.
-  if (diskBlocked) commitV2(std::vector<Entry>(disk_));
+  if (diskBlocked) {
+    std::vector<Entry> movedDisk = disk_;
+    moveAll(movedDisk);
+    diskBefore = disk_;
+    try {
+      commitV2(movedDisk);
+    } catch (...) {
+      if (onDisk(movedDisk))
+        undoGrowth(*diskBefore, sizeBefore);
+      else
+        cutBackAfterFailure(sizeBefore);
+      throw;
+    }
+  }
+  moveAll(list);
+  return diskBefore;
+}
+
+// After the directory that needed the room failed to be written, the
+// directory that was moved for it is put back and the copies go, so that the
+// archive is as it was. Where that fails too, the moved directory stays: it
+// lists the same entries, at the copies.
+void Archive::undoGrowth(const std::vector<Entry>& diskBefore, std::uint64_t sizeBefore) noexcept {
+  if (!diskKnown_) return;
+  try {
+    commitV2(diskBefore);
+  } catch (...) {
+    return;
+  }
+  cutBackAfterFailure(sizeBefore);
 }
 
 }  // namespace arkwell

@@ -12,10 +12,14 @@
 //   in place through a rollback journal (one large write is not atomic);
 //   before it grows, the data in its way is copied elsewhere and a directory
 //   pointing at the copies is made durable first;
-// - a failed add or replace cuts the data file back to its old length.
+// - a change that fails leaves the archive, in memory and on disk (its
+//   length too), as it was before that change: its copies are cut off, a
+//   directory moved to make room for it is put back, and an entry it changed
+//   takes its old record again.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -60,6 +64,8 @@ class Archive {
   void add(const std::string& source);
   void remove(int index);
 
+  // Writes the entries as they are; when that fails they stay as they were,
+  // still waiting for a directory write.
   void writeDirectory();
 
  private:
@@ -76,10 +82,13 @@ class Archive {
   void readSectors(std::uint64_t sector, std::uint8_t* dst, std::size_t bytes) const;
   void copySectors(std::uint64_t from, std::uint64_t to, std::uint64_t sectors);
   void flushData();
+  // Whether the directory on disk is known to list exactly `list`.
+  bool onDisk(const std::vector<Entry>& list) const { return diskKnown_ && disk_ == list; }
   void commitV1();
   std::pair<std::size_t, std::size_t> changedV2Bytes(const std::vector<Entry>& list, std::size_t slots) const;
   void commitV2(const std::vector<Entry>& list);
-  void makeRoomForV2Directory();
+  std::optional<std::vector<Entry>> makeRoomForV2Directory(std::vector<Entry>& list);
+  void undoGrowth(const std::vector<Entry>& diskBefore, std::uint64_t sizeBefore) noexcept;
 
   Version version_ = Version::V1;
   std::string dirPath_;

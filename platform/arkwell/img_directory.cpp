@@ -13,6 +13,7 @@ namespace arkwell {
 namespace {
 
 constexpr char kReplacement = '_';
+constexpr std::uint64_t kEntriesWithoutData = 65536;
 
 [[noreturn]] void fail(const char* pattern, std::initializer_list<std::string> args) {
   throw texts::Error(texts::format(pattern, args));
@@ -50,13 +51,19 @@ bool hasV2Signature(std::span<const std::uint8_t> head) {
   return head.size() >= 4 && std::memcmp(head.data(), "VER2", 4) == 0;
 }
 
+std::uint64_t entriesRoomFor(std::uint64_t dataBytes) {
+  return std::min<std::uint64_t>(std::numeric_limits<std::int32_t>::max(),
+                                 std::max(sectorsCovering(dataBytes), kEntriesWithoutData));
+}
+
 std::uint32_t parseV2Count(std::span<const std::uint8_t> header, std::uint64_t fileSize,
                            const std::string& path) {
   if (header.size() < kV2HeaderSize || !hasV2Signature(header)) texts::raise(texts::StreamReadError);
   std::uint32_t count = stream::loadU32(header.data() + 4);
-  std::uint64_t room = fileSize >= kV2HeaderSize ? (fileSize - kV2HeaderSize) / kEntrySize : 0;
-  if (count > room || count > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
-    fail(msg::kTooManyEntries, {path, std::to_string(count)});
+  // Refused before anything is read: a huge (or sparse) file could claim
+  // more entries than memory holds.
+  std::uint64_t slots = fileSize >= kV2HeaderSize ? (fileSize - kV2HeaderSize) / kEntrySize : 0;
+  if (count > std::min(slots, entriesRoomFor(fileSize))) fail(msg::kTooManyEntries, {path, std::to_string(count)});
   return count;
 }
 

@@ -36,8 +36,15 @@ std::vector<Entry> parseV1Directory(std::span<const std::uint8_t> dir, const std
 // True when the data begins with the "VER2" signature.
 bool hasV2Signature(std::span<const std::uint8_t> head);
 
+// The most entries an archive with `dataBytes` bytes of data can list: one
+// per sector (every entry with data takes one at least), and at least 65,536
+// for entries without data; the program numbers entries with a signed 32-bit
+// count.
+std::uint64_t entriesRoomFor(std::uint64_t dataBytes);
+
 // The entry count of a version 2 header, refused when a file of `fileSize`
-// bytes cannot hold that many entries after the header.
+// bytes cannot hold that many entries after the header, or has room for
+// fewer (entriesRoomFor).
 std::uint32_t parseV2Count(std::span<const std::uint8_t> header, std::uint64_t fileSize,
                            const std::string& path);
 

@@ -1,5 +1,5 @@
 // What the library is given on the real file system: named pipes and devices
-// as archive or source, a huge sparse ".dir", a disk that fills during an
+// as archive or source, a huge sparse ".dir" or version 2 ".img", a disk that fills during an
 // add or replace (the archive goes back to its old length), and file names
 // beyond ASCII.
 
@@ -108,6 +108,45 @@ TEST_F(ArchiveInputTest, ADirectoryLargerThanItsArchiveCanHoldIsRefusedUnread) {
     } else {
       EXPECT_EQ(g_reports, std::vector<std::string>());
       EXPECT_EQ(std::uint64_t(IMGFileCount()), c.dirBytes / 32);
+    }
+  }
+}
+
+// A version 2 count is bounded as a ".dir" is: by the file's sectors, or
+// 65,536. A sparse 4 GiB file that claims what its bytes could hold is refused
+// before its directory is read.
+TEST_F(ArchiveInputTest, AVersion2CountPastWhatItsArchiveCanHoldIsRefusedUnread) {
+  struct Case {
+    const char* what;
+    std::uint64_t imgBytes;
+    std::uint32_t count;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"4 GiB claiming every slot", std::uint64_t{4} << 30, 134217727, false},
+      {"4 GiB, one entry past one per sector", std::uint64_t{4} << 30, 2097153, false},
+      {"one entry per sector", 200000 * 2048, 200000, true},
+      {"one entry past one per sector", 200000 * 2048, 200001, false},
+      {"fewer sectors than 65,536 empty entries", 2 << 20, 60000, true},
+      {"past the file's bytes", 4096, 200, false},
+  };
+  const std::string img = path("gta3.img");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> header{'V', 'E', 'R', '2'};
+    imgtest::putU32(header, c.count);
+    imgtest::writeBytes(img, header);
+    fs::resize_file(img, c.imgBytes);  // sparse: the entries are zeros, without data
+    g_reports.clear();
+    IMGLoadImg(img.c_str());
+    if (c.opens) {
+      EXPECT_EQ(g_reports, std::vector<std::string>());
+      EXPECT_EQ(std::uint64_t(IMGFileCount()), c.count);
+    } else {
+      EXPECT_EQ(IMGFileCount(), 0);
+      EXPECT_EQ(g_reports, std::vector<std::string>({"The directory of \"" + img + "\" claims " +
+                                                     std::to_string(c.count) +
+                                                     " entries, more than the file can hold."}));
     }
   }
 }
