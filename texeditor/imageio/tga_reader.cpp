@@ -22,7 +22,13 @@ void refuse(const std::string& text) {
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
 void refuseLoad(const std::string& path, const char* why) { refuse("Couldn't load " + quoted(path) + why); }
-void refuseRead(const std::string& path) { refuse("Couldn't read file " + quoted(path) + "."); }
+void refuseRead(const std::string& path, const std::string& why) {
+  refuse("Couldn't read file " + quoted(path) + ": " + why);
+}
+
+std::string picturesize(const TgaImage& image) {
+  return std::to_string(image.width) + " x " + std::to_string(image.height);
+}
 
 // Copies one file pixel of `bytes` (3 or 4) into its slot with red and blue
 // exchanged; a 24-bit pixel leaves the slot's fourth byte 0.
@@ -75,7 +81,7 @@ void copyswappixel(const std::uint8_t* source, std::uint8_t* target) {
 
 std::optional<TgaImage> decodetga(std::span<const std::uint8_t> bytes, const std::string& path) {
   if (bytes.size() < kHeaderSize) {
-    refuseRead(path);
+    refuseRead(path, "it is shorter than the 18 bytes of a TGA header.");
     return std::nullopt;
   }
   const std::uint8_t idLength = bytes[0], colourMapType = bytes[1], type = bytes[2], depth = bytes[16];
@@ -105,8 +111,12 @@ std::optional<TgaImage> decodetga(std::span<const std::uint8_t> bytes, const std
   const std::size_t start = kHeaderSize + idLength;
   const std::size_t available = bytes.size() > start ? bytes.size() - start : 0;
   const std::size_t needed = type == 2 ? count * bpp : (count + kMaxRun - 1) / kMaxRun * (1 + bpp);
-  if (count == 0 || available < needed) {
-    refuseRead(path);
+  if (count == 0) {
+    refuseRead(path, "its picture of " + picturesize(image) + " pixels has none.");
+    return std::nullopt;
+  }
+  if (available < needed) {
+    refuseRead(path, "it ends before the pixels of its " + picturesize(image) + " picture do.");
     return std::nullopt;
   }
   if (!bitmap::sizeFits(image.width, image.height, bitmap::PixelFormat::Bit24))
@@ -118,7 +128,7 @@ std::optional<TgaImage> decodetga(std::span<const std::uint8_t> bytes, const std
   if (type == 2) {
     for (std::size_t i = 0; i < count; ++i) fillslot(&data[i * bpp], bpp, &image.slots[4 * i]);
   } else if (!decodepackets(data, bpp, image.slots)) {
-    refuseRead(path);
+    refuseRead(path, "it ends before the pixels of its " + picturesize(image) + " picture do.");
     return std::nullopt;
   }
   return image;

@@ -13,6 +13,12 @@ std::unique_ptr<Ttxdimagepack> copytexture(const Ttxdimagepack& source) {
   native.seek(0);
   auto copy = std::make_unique<Ttxdimagepack>();
   readtexturenative(*copy, native);
+  // The names and the alpha flag are the record's own, not what reading
+  // them back derives: the reader gives a texture with alpha the derived
+  // alpha name and San Andreas DXT2 to DXT5 alpha whatever the user chose.
+  copy->texturename = source.texturename;
+  copy->alphaname = source.alphaname;
+  copy->hasalpha = source.hasalpha;
   // The copy is the texture the file stored as much as its source is: a
   // picture no command changed still goes back as it was read (with the
   // fields edited since), and a copy of a changed picture is written anew

@@ -2,8 +2,8 @@
 // The dictionary's textures as a list: deleting, duplicating and moving
 // textures, and the changes made to all of them at once. Textures change
 // places only as record copies: written as a texture native and read back
-// into a new record, so that every texture that moves is exactly what
-// saving it and loading it again gives.
+// into a new record, so that every texture that moves holds what saving it
+// and loading it again gives, with the names and alpha flag it had.
 
 #include <cstddef>
 #include <memory>
@@ -16,8 +16,10 @@ namespace txd {
 using TextureList = std::vector<std::unique_ptr<Ttxdimagepack>>;
 
 // A new record holding the texture as the texture-native writer stores it
-// (for the target of `rwversion`) and the reader reads it back. Errors of
-// the writer or the reader are raised.
+// (for the target of `rwversion`) and the reader reads it back, with the
+// source's own name, alpha name and alpha flag and what the file stored for
+// it, so that an edit made before the copy is still an edit after it.
+// Errors of the writer or the reader are raised.
 std::unique_ptr<Ttxdimagepack> copytexture(const Ttxdimagepack& source);
 
 // Removes the texture at `index` (< size); every texture after it moves up

@@ -66,12 +66,32 @@ bool unchangedsinceread(const Ttxdimagepack& texture) {
          texture.alphaname == s.alphaname && texture.hasalpha == s.hasalpha;
 }
 
+namespace {
+// Offsets in a native chunk: the platform word, the alpha-name field (32
+// bytes), the alpha word and the San Andreas flag byte.
+constexpr std::size_t kPlatformField = 24, kAlphaField = 64, kFieldSize = 32, kAlphaWordField = 100,
+                      kFlagByteField = 111;
+constexpr std::uint32_t kPlatformSanAndreas = 9;
+}  // namespace
+
 std::string StoredNative::storedalphafield() const {
-  // The field lies 64 bytes into the native chunk, 32 bytes long.
-  constexpr std::size_t kAlphaField = 64, kFieldSize = 32;
   if (bytes.size() < kAlphaField + kFieldSize) return {};
   const std::uint8_t* field = bytes.data() + kAlphaField;
   return std::string(field, std::find(field, field + kFieldSize, 0));
+}
+
+void takestoredalpha(Ttxdimagepack& texture) {
+  const StoredNative& s = texture.stored;
+  if (s.bytes.size() <= kFlagByteField) return;
+  // "DXT2" to "DXT5" as a little-endian word.
+  const std::uint32_t format = stream::loadU32(s.bytes.data() + kAlphaWordField);
+  if (stream::loadU32(s.bytes.data() + kPlatformField) == kPlatformSanAndreas && (format & 0xFFFFFF) == 0x545844 &&
+      (format >> 24) >= '2' && (format >> 24) <= '5')
+    texture.hasalpha = s.bytes[kFlagByteField] & 1;
+  // The reader derives the name of a texture with alpha; an empty field (or
+  // the San Andreas filler, which begins with a NUL) leaves it that one.
+  const std::string field = s.storedalphafield();
+  if (!field.empty() || !isbitset(texture.hasalpha, 0)) texture.alphaname = field;
 }
 
 void forgetstored(Ttxdimagepack& texture) {

@@ -84,6 +84,14 @@ bool unchangedsinceread(const Ttxdimagepack& texture);
 // stored mip levels still belong to it.
 bool dxtdataunchanged(const Ttxdimagepack& texture);
 
+// Gives a record read on its own (a template) the alpha name and alpha flag
+// its native's fields hold where the reader's rules put others in their
+// place: the alpha-name field where it holds a name (the reader derives one
+// for a texture with alpha), and the alpha bit of a San Andreas DXT2 to DXT5
+// native's flag byte (the reader takes those as having alpha). What was set
+// for the texture before it was written so comes back with it.
+void takestoredalpha(Ttxdimagepack& texture);
+
 // Forgets what the file stored: the texture is then written as one made in
 // the program (templates come in so).
 void forgetstored(Ttxdimagepack& texture);

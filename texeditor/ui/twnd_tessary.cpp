@@ -110,7 +110,7 @@ QToolButton* Twnd_tessary::NewToolButton(QWidget* parent, const char* name, cons
   b->setFocusPolicy(Qt::NoFocus);
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setIconSize(QSize(16, 16));
-  if (icon) b->setIcon(icon[0] == ':' ? QIcon(QString::fromLatin1(icon)) : widgets::ActionIcon(icon));
+  if (icon) b->setIcon(icon[0] == ':' ? widgets::ProgramIcon(QString::fromLatin1(icon)) : widgets::ActionIcon(icon));
   return b;
 }
 

@@ -12,9 +12,11 @@
 #include "platform/scope/scope_exit.h"
 #include "platform/stream/file_io.h"
 #include "platform/stream/memory_stream.h"
+#include "platform/texts/texts.h"
 #include "platform/widgets/event_pump.h"
 #include "platform/widgets/file_dialog_component.h"
 #include "platform/widgets/guarded.h"
+#include "texeditor/txd/command_line.h"
 #include "texeditor/txd/paths.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_file.h"
@@ -120,8 +122,17 @@ bool Twnd_tessary::OpenTxdFile(const std::string& path, bool fromimg) {
     TxdList->setFocus();
   }
   // A texture that could not be read ends the open with the textures before
-  // it listed; its error reaches the error box.
-  if (read.error) std::rethrow_exception(read.error);
+  // it listed; its error reaches the error box, named with the file.
+  if (read.error) {
+    try {
+      std::rethrow_exception(read.error);
+    } catch (const std::exception& e) {
+      // A dictionary taken from the archive is named by its entry, not by
+      // the temporary copy.
+      const QListWidgetItem* entry = fromimg ? ListBox1->item(imgindex_) : nullptr;
+      throw texts::Error(txd::switcherror({entry ? entry->text().toStdString() : path}, e.what()));
+    }
+  }
   return true;
 }
 

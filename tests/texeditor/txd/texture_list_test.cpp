@@ -1,5 +1,6 @@
 // Textures moved through record copies: a copy is what writing and reading
-// the texture back gives, and a copy that fails loses no texture.
+// the texture back gives, with the source's own names and alpha flag, and a
+// copy that fails loses no texture.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ std::unique_ptr<txd::Ttxdimagepack> unwritable() {
   return t;
 }
 
-TEST(TextureList, ACopyIsTheTextureReadBackIntoAFreshRecord) {
+TEST(TextureList, ACopyIsTheTextureReadBackIntoAFreshRecordWithItsOwnNamesAndFlag) {
   struct Kind {
     PixelFormat format;
     int dxt, alpha;
@@ -40,9 +41,14 @@ TEST(TextureList, ACopyIsTheTextureReadBackIntoAFreshRecord) {
     auto source = makeRecord(format, 8, 4, std::uint8_t(dxt), std::uint8_t(alpha));
     const auto copy = txd::copytexture(*source);
     const auto expected = reread(*source);
+    // Reading back derives another alpha name for a texture with alpha; the
+    // copy keeps the one the record had.
+    EXPECT_EQ(copy->texturename, source->texturename);
+    EXPECT_EQ(copy->alphaname, "brick_mask");
+    EXPECT_EQ(copy->hasalpha, source->hasalpha);
+    expected->alphaname = source->alphaname;
     EXPECT_EQ(written(*copy, txd::rwversion), written(*expected, txd::rwversion));
     EXPECT_EQ(copy->bitmap, expected->bitmap);
-    EXPECT_EQ(copy->alphaname, expected->alphaname);
     EXPECT_EQ(copy->mipmapcount, expected->mipmapcount);
     EXPECT_EQ(copy->dxtdata.data(), expected->dxtdata.data());
     // Nothing of an earlier record survives: an uncompressed copy has no

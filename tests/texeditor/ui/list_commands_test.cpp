@@ -66,8 +66,8 @@ TEST_F(ListTest, DuplicateAppendsWhatSavingAndReloadingTheTextureGives) {
                   native8("rock", 4, 4, 10, 20, 30)});
   for (int row : {0, 1, 2}) {
     SCOPED_TRACE(row);
-    // An alpha name the reader would not keep: the copy has the one reading
-    // the texture back derives, and the original keeps its own.
+    // An alpha name the reader would not keep: the copy keeps it, as the
+    // original does.
     w_->images()[static_cast<std::size_t>(row)]->alphaname = "custom";
     select(row);
     trigger("btn_duplicate");
@@ -78,7 +78,8 @@ TEST_F(ListTest, DuplicateAppendsWhatSavingAndReloadingTheTextureGives) {
     const txd::Ttxdimagepack& original = *w_->images()[static_cast<std::size_t>(row)];
     const txd::Ttxdimagepack& copy = *w_->images()[last];
     EXPECT_EQ(original.alphaname, "custom");
-    EXPECT_EQ(copy.alphaname, original.hasalpha == 1 ? original.texturename + "a" : "custom");
+    EXPECT_EQ(copy.alphaname, "custom");
+    EXPECT_EQ(copy.hasalpha, original.hasalpha);
     EXPECT_EQ(copy.bitmap, original.bitmap);
     EXPECT_EQ(copy.dxt, original.dxt);
     EXPECT_EQ(copy.palette, original.palette);

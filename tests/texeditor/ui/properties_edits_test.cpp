@@ -116,4 +116,31 @@ TEST_F(PropertiesEdits, AnAlphaNameTypedInChangesTheAlphaNameFieldAlone) {
   EXPECT_EQ(std::string(saved.begin() + kAlphaNameAt, saved.begin() + kAlphaNameAt + 5), std::string("mask\0", 5));
 }
 
+TEST_F(PropertiesEdits, CharactersTheCodePageCannotHoldAreNamedOnce) {
+  const Bytes original = dictionaryFile(txd::kVersionGTA3, 0, {pal4WithLevels(), pal4WithLevels()});
+  const std::string file = write("names.txd", original);
+  const auto type = [](QWidget& window, const char* name, const QString& text) {
+    auto* edit = window.findChild<controls::TZyn_CaptionEdit*>(name);
+    edit->setFocus();
+    edit->selectAll();
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  };
+  editAndSave(file, [&](QWidget& window) {
+    dialogs_.answer(dialogs::Button::Ok);  // the warning, once Ok is pressed
+    type(window, "nameedit", QString::fromUtf8("\u0141\u00F3d\u017A"));     // Łódź: ó is held
+    type(window, "alphaedit", QString::fromUtf8("\u0141\u20AC\u03A9"));     // Ł€Ω: € is held
+  });
+  // One warning names each character that became "?" once, in the order
+  // they came.
+  const auto shown = dialogs_.messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, dialogs::Kind::Warning);
+  EXPECT_EQ(shown[0].text, "Characters that a texture name cannot hold were replaced by \"?\": "
+                           "\"\u0141\", \"\u017A\", \"\u03A9\"");
+  const Bytes saved = bytesOf(file);
+  expectChangedOnlyIn(original, saved, {{kNameAt, 32}, {kAlphaNameAt, 32}});
+  EXPECT_EQ(std::string(saved.begin() + kNameAt, saved.begin() + kNameAt + 5), std::string("?\xF3" "d?\0", 5));
+  EXPECT_EQ(std::string(saved.begin() + kAlphaNameAt, saved.begin() + kAlphaNameAt + 4), std::string("?\x80?\0", 4));
+}
+
 }  // namespace

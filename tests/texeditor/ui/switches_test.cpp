@@ -243,7 +243,8 @@ TEST_F(SwitchRun, BuildTakesTheSubFolderTgaFirstAndMakesPlaceholdersForMissingOn
 }
 
 // A picture the TGA reader refuses fails the build: the dictionary already
-// there stays as it was, the run ends with 1 and says which file it was.
+// there stays as it was, the run ends with 1 and says which file it was and
+// why.
 TEST_F(SwitchRun, BuildWithARefusedPictureWritesNothing) {
   write("m.dff", carModel({named("wall"), named("door")}));
   write("wall.tga", tga32(4, 4, 0xFFFF0000u));
@@ -254,6 +255,9 @@ TEST_F(SwitchRun, BuildWithARefusedPictureWritesNothing) {
   write("m.txd", old);
   const Outcome r = run({"/build", "m.dff"});
   EXPECT_EQ(r.status, 1) << r.err;
+  // The reader says why it refused the picture.
+  EXPECT_NE(r.err.find("\"./door.tga\": it ends before the pixels of its 4 x 4 picture do."), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find("door.tga"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("was not written"), std::string::npos) << r.err;
   EXPECT_EQ(stream::readFile(path("m.txd")), old);

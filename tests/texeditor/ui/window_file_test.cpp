@@ -343,6 +343,30 @@ TEST_F(FileTest, DictionaryReadInPartIsNotSavedOverItsFile) {
   EXPECT_EQ(stream::loadU32(bytesOf(path("part-copy.txd")).data() + 8), txd::kVersionGTA3);
 }
 
+TEST_F(FileTest, ATextureThatCannotBeReadIsToldWithItsFile) {
+  txdtest::Native odd = native32("odd", 4, 4, false, 0);
+  odd.depth = 7;
+  std::vector<std::uint8_t> cut = txdtest::dictionaryFile(txd::kVersionGTA3, 0, {native32("good", 4, 4, false, 0),
+                                                                                 native32("cut", 4, 4, false, 0)});
+  cut.resize(cut.size() - 40);
+  const struct {
+    std::vector<std::uint8_t> file;
+    std::string told;
+  } cases[] = {
+      {txdtest::dictionaryFile(txd::kVersionGTA3, 0, {native32("good", 4, 4, false, 0), odd}),
+       "The texture \"odd\" cannot be read: its bit depth 7 is not 8, 16 or 32."},
+      {cut, "The texture \"cut\" cannot be read: its pixel data runs past the end of the file."},
+  };
+  start();
+  for (const auto& c : cases) {
+    const std::string f = write("broken.txd", c.file);
+    openThroughMenu(f, {Button::Ok});
+    ASSERT_FALSE(dialogs_.messages().empty());
+    EXPECT_EQ(dialogs_.messageTexts().back(), f + ": " + c.told);
+    EXPECT_EQ(list()->count(), 1);
+  }
+}
+
 TEST_F(FileTest, HeaderDumpAnsweredNoStopsTheLoad) {
   std::string f = write("three.txd", txdtest::dictionaryFile(txd::kVersionGTA3, 0,
                                                               {native32("a", 4, 4, false, 0),

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "platform/widgets/action_icons.h"
 #include "tests/texeditor/ui/fixture.h"
 #include "texeditor/ui/application.h"
 #include "texeditor/ui/list_item_layout.h"
@@ -45,6 +46,28 @@ TEST_F(ViewTest, StartsWithEditingDisabledAndTheTemplatesFolder) {
   // A second start finds the folder there.
   start();
   EXPECT_TRUE(QDir(QCoreApplication::applicationDirPath() + "/templates").exists());
+}
+
+// The program's own up, down and zoom icons look disabled while their
+// buttons are: the picture drawn is the faded grey one, not the picture of
+// an enabled button.
+TEST_F(ViewTest, DisabledOwnIconsLookDisabled) {
+  start();
+  for (const char* b : {"btn_up", "btn_down", "btn_zoomin", "btn_zoomout"}) {
+    SCOPED_TRACE(b);
+    QToolButton* button = find<QToolButton>(b);
+    ASSERT_FALSE(button->isEnabled());
+    const QPixmap normal = button->icon().pixmap(button->iconSize(), QIcon::Normal);
+    const QImage disabled = button->icon().pixmap(button->iconSize(), QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled, widgets::DisabledLook(normal).toImage());
+    // And the button shows it: no pixel of the drawn button is as dark as
+    // the enabled picture's outline.
+    const QImage drawn = button->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+    EXPECT_GT(darkest, 110);
+  }
 }
 
 // Captions read as the window sets them: the application's title is its

@@ -37,13 +37,17 @@ void TCheckListDrawer::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
   painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
   const QRect text = option.rect.adjusted(kTextIndent, 0, 0, 0);
-  painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+  // A name wider than its line ends in an ellipsis, so a cut one shows.
+  painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
   const QVariant mark = index.data(kFoundRole);
   if (mark.isValid()) painter->drawPixmap(option.rect.topLeft(), checks(mark.toBool() ? 0 : 1));
 }
 
-QSize TCheckListDrawer::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  return {QStyledItemDelegate::sizeHint(option, index).width() + kTextIndent, kItemHeight};
+QSize TCheckListDrawer::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  // Lines are as wide as the list, which shows no horizontal scroll bar:
+  // a name wider than that is shortened where it is drawn.
+  return {kTextIndent, kItemHeight};
 }
 
 }  // namespace tessary

@@ -2,7 +2,8 @@
 // Draws the lines of the DFF check's four lists: the line's background in
 // the list's colours, its mark (a check when found, a cross when missing,
 // nothing before the first check) at the left and its name 18 pixels in, in
-// lines 16 pixels high.
+// lines 16 pixels high and as wide as the list; a name wider than its line
+// ends in an ellipsis.
 
 #include <QStyledItemDelegate>
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "texeditor/ui/imgpanel/img_icons.h"
 
@@ -21,15 +22,19 @@ void TImgEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
   p->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
   p->setFont(option.font);
   const QString name = index.data(Qt::DisplayRole).toString();
+  // The size stands 38 pixels from the right edge, or further left when the
+  // font needs more for it: it is always shown whole.
+  const std::uint32_t sectors = sectors_ ? sectors_(index.row()) : 0;
+  const QString size = QString::fromStdString(entrysizetext(sectors));
+  const int sizeWidth = std::max(kSizeFromRight, option.fontMetrics.horizontalAdvance(size) + 1);
   // The name stops short of the size column, which stays readable.
   p->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
-  const QRect nameRect(r.left() + kTextLeft, r.top(), r.width() - kTextLeft - kSizeFromRight - 2, r.height());
+  const QRect nameRect(r.left() + kTextLeft, r.top(), r.width() - kTextLeft - sizeWidth - 2, r.height());
   p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
               option.fontMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
-  const std::uint32_t sectors = sectors_ ? sectors_(index.row()) : 0;
   p->setPen(selected ? QColor(0, 255, 0) : QColor(0, 128, 0));
-  p->drawText(QRect(r.right() - kSizeFromRight, r.top(), kSizeFromRight, r.height()),
-              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(entrysizetext(sectors)));
+  p->drawText(QRect(r.right() - sizeWidth, r.top(), sizeWidth, r.height()),
+              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, size);
   p->drawImage(QPoint(r.left(), r.top() + (r.height() - 16) / 2), entryicon(entryiconindex(name.toStdString())));
   if (option.state & QStyle::State_HasFocus) {
     QPen dotted(selected ? QColor(Qt::white) : QColor(Qt::black));
@@ -41,8 +46,10 @@ void TImgEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
   p->restore();
 }
 
-QSize TImgEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return QSize(option.rect.width(), kItemHeight);
+QSize TImgEntryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  // Lines take the list's width and draw within it: asking for no width of
+  // their own, they never bring in a horizontal scroll bar.
+  return QSize(0, kItemHeight);
 }
 
 TImgEntryList::TImgEntryList(QWidget* parent) : QListWidget(parent) {

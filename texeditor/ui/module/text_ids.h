@@ -27,6 +27,8 @@
   X(TextImageLimit, 1300,                                                                  \
     "This dictionary already holds %d textures, the most it can hold: no new image was added.") \
   X(TextRecompressFailed, 1301, "The texture could not be recompressed and was left as it was.") \
+  X(TextNameCharactersReplaced, 1302,                                                      \
+    "Characters that a texture name cannot hold were replaced by \"?\": %s")              \
   /* The texture list commands. */                                                       \
   X(TextOnlyImage, 1150, "you can't delete the only image!")                              \
   X(TextCompressingImages, 1151, "Compressing images...")                                 \

@@ -3,7 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "platform/codepage/codepage.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/texts/texts.h"
 #include "texeditor/imageio/recompress.h"
 #include "texeditor/ui/props/image_command_host.h"
 #include "texeditor/ui/module/program_module.h"
@@ -53,8 +55,9 @@ class SavedTexture {
 
 }  // namespace
 
-TxdPropertiesChoice propertieschoice(const Twnd_txdproperties& window) {
-  return {window.TextureName(), window.AlphaName(), window.AlphaUsed(), window.Kind(), window.MipmapCount()};
+TxdPropertiesChoice propertieschoice(const Twnd_txdproperties& window, codepage::Unheld* unheld) {
+  return {window.TextureName(unheld), window.AlphaName(unheld), window.AlphaUsed(), window.Kind(),
+          window.MipmapCount()};
 }
 
 bool applytxdproperties(txd::Ttxdimagepack& texture, const TxdPropertiesChoice& choice) {
@@ -86,8 +89,14 @@ void ShowImageProperties(Twnd_txdproperties& window, TImageCommandHost& host) {
   window.Fill(texture);
   if (window.exec() == QDialog::Accepted) {
     host.filehaschanged();
-    if (!applytxdproperties(texture, propertieschoice(window)))
-      dialogs::current().error(ResString(TextRecompressFailed));
+    codepage::Unheld unheld;
+    const TxdPropertiesChoice choice = propertieschoice(window, &unheld);
+    if (!unheld.empty())
+      dialogs::current().message({{},
+                                  texts::format(ResString(TextNameCharactersReplaced), {unheld.quotedList()}),
+                                  dialogs::Kind::Warning,
+                                  {dialogs::Button::Ok}});
+    if (!applytxdproperties(texture, choice)) dialogs::current().error(ResString(TextRecompressFailed));
   }
   host.repaintlist();
   host.TxdListClick();

@@ -8,6 +8,10 @@
 
 #include "texeditor/txd/txd_image_pack.h"
 
+namespace codepage {
+class Unheld;
+}
+
 namespace tessary {
 
 class TImageCommandHost;
@@ -22,7 +26,9 @@ struct TxdPropertiesChoice {
   int mipmapcount = 0;
 };
 
-TxdPropertiesChoice propertieschoice(const Twnd_txdproperties& window);
+// The window's choice; the characters of the names that the code page
+// cannot hold (each stored as "?") are gathered in `unheld` when given.
+TxdPropertiesChoice propertieschoice(const Twnd_txdproperties& window, codepage::Unheld* unheld = nullptr);
 
 // Applies the choice to the texture: names, mip count, hasalpha 1 or 0 and
 // the kind. A new kind other than none recompresses the texture through a
@@ -36,7 +42,8 @@ bool applytxdproperties(txd::Ttxdimagepack& texture, const TxdPropertiesChoice& 
 
 // The main window's btn_propertiesClick: fills the window from the selected
 // texture, shows it modally, applies an OK (marking the dictionary changed
-// first) and then repaints the list and shows the selected texture again.
+// first; characters of the names the code page cannot hold are named in one
+// warning) and then repaints the list and shows the selected texture again.
 // Without a selected texture nothing happens.
 void ShowImageProperties(Twnd_txdproperties& window, TImageCommandHost& host);
 

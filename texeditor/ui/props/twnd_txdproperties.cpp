@@ -118,8 +118,12 @@ void Twnd_txdproperties::SelectKind(std::uint8_t kind) {
   compressiontype->setCurrentIndex(index < 0 ? 0 : index);
 }
 
-std::string Twnd_txdproperties::TextureName() const { return codepage::fromQString(nameedit->text()); }
-std::string Twnd_txdproperties::AlphaName() const { return codepage::fromQString(alphaedit->text()); }
+std::string Twnd_txdproperties::TextureName(codepage::Unheld* unheld) const {
+  return codepage::fromQString(nameedit->text(), unheld);
+}
+std::string Twnd_txdproperties::AlphaName(codepage::Unheld* unheld) const {
+  return codepage::fromQString(alphaedit->text(), unheld);
+}
 bool Twnd_txdproperties::AlphaUsed() const { return alphabox->isChecked(); }
 std::uint8_t Twnd_txdproperties::Kind() const {
   return static_cast<std::uint8_t>(compressiontype->currentData().toInt());

@@ -14,6 +14,9 @@
 #include "texeditor/txd/txd_image_pack.h"
 
 class QCheckBox;
+namespace codepage {
+class Unheld;
+}
 class QComboBox;
 class QLabel;
 
@@ -36,8 +39,10 @@ class Twnd_txdproperties : public QDialog {
   void Fill(const txd::Ttxdimagepack& texture);
 
   // What the controls hold now.
-  std::string TextureName() const;
-  std::string AlphaName() const;
+  // The names as the code page holds them; characters it cannot hold
+  // become "?" and are gathered in `unheld` when given.
+  std::string TextureName(codepage::Unheld* unheld = nullptr) const;
+  std::string AlphaName(codepage::Unheld* unheld = nullptr) const;
   bool AlphaUsed() const;
   // 0 for "none", 1 for "DXT1", 3 for "DXT3", 5 for "DXT5".
   std::uint8_t Kind() const;

@@ -29,12 +29,15 @@ void InsertImageFromTemplate(Twnd_templates& window, TImageCommandHost& host) {
   stream::MemoryStream s(stream::readFile(window.templatepath()));
   auto texture = std::make_unique<txd::Ttxdimagepack>();
   txd::readtexturenative(*texture, s);
+  // The alpha name and flag set for the texture before it was added, where
+  // the reader's rules would put others in their place.
+  txd::takestoredalpha(*texture);
   // The pixels are held decoded: a compressed template comes in as an
   // uncompressed texture.
   texture->dxt = 0;
-  // A texture from a template is new to the dictionary: it is written by the
-  // rules of its target, not as the template file stored it.
-  txd::forgetstored(*texture);
+  // What the template stored stays with the texture, as with a dictionary
+  // switched to another game: its filter word and, while its picture is the
+  // stored one, its mip levels go into the dictionary it joins.
   host.images().push_back(std::move(texture));
   host.appendlistrow();
   host.filehaschanged();

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QListWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -132,6 +134,72 @@ TEST_F(DffCheck, RefreshFollowsTheDictionaryAndAnotherModelReplacesTheLeftLists)
   EXPECT_EQ(lines("list_dffimages"), "lod+");
   EXPECT_EQ(lines("list_dffalphas"), "");
   EXPECT_EQ(lines("list_txdalphas"), "walla-");
+}
+
+// A paint device that keeps the texts drawn on it.
+class TextRecorder : public QPaintDevice {
+ public:
+  QStringList texts;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return 400;
+      case PdmHeight: return 100;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      default: return 1000;
+    }
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(TextRecorder& owner) : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { owner_.texts << item.text(); }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    TextRecorder& owner_;
+  };
+  mutable Engine engine_{*this};
+};
+
+TEST_F(DffCheck, ANameWiderThanItsListEndsInAnEllipsis) {
+  const std::string wide = "a_texture_name_much_wider_than_the_list";
+  check(model("wide.dff", {geometry({material("wall"), material(wide.c_str())})}));
+  auto* list = window()->findChild<QListWidget*>(QStringLiteral("list_dffimages"));
+  for (int row : {0, 1}) {
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualItemRect(list->item(row));
+    option.font = list->font();
+    option.fontMetrics = list->fontMetrics();
+    TextRecorder drawn;
+    {
+      QPainter painter(&drawn);
+      list->itemDelegate()->paint(&painter, option, list->model()->index(row, 0));
+    }
+    ASSERT_EQ(drawn.texts.size(), 1);
+    const QString text = drawn.texts.front();
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(text), option.rect.width() - 18);
+    if (row == 0) {
+      EXPECT_EQ(text.toStdString(), "wall");
+    } else {
+      EXPECT_TRUE(text.endsWith(QChar(0x2026))) << text.toStdString();
+      EXPECT_TRUE(QString::fromStdString(wide).startsWith(text.chopped(1))) << text.toStdString();
+    }
+  }
 }
 
 TEST_F(DffCheck, AModelThatCannotBeReadChangesNothing) {

@@ -3,6 +3,8 @@
 // opening dictionary entries from the list.
 
 #include <QAction>
+#include <QApplication>
+#include <QScrollBar>
 #include <QImage>
 #include <QMenu>
 #include <QTest>
@@ -197,6 +199,42 @@ TEST_F(PanelTest, LinesShowTypeIconAndSizeInKb) {
   for (int x = line.right() - 38; x < line.right(); ++x)
     for (int y = line.top(); y <= line.bottom(); ++y) green = green || shot.pixelColor(x, y) == QColor(0, 128, 0);
   EXPECT_TRUE(green);
+}
+
+TEST_F(PanelTest, SizesAreShownWholeWithoutAHorizontalScrollBar) {
+  std::vector<ImgEntry> list = {{"a.txd", std::vector<std::uint8_t>(82 * 2048, 1), {}, {}},
+                                {"a_long_entry_name.txd", std::vector<std::uint8_t>(4883 * 2048, 2), {}, {}}};
+  start();
+  openImg(writeArchive("sizes", list, false));
+  QApplication::processEvents();
+  EXPECT_FALSE(entries()->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(entries()->horizontalScrollBar()->maximum(), 0);
+  entries()->clearSelection();
+  const QImage shot = entries()->viewport()->grab().toImage();
+  for (int row : {0, 1}) {
+    const QString size = row == 0 ? QStringLiteral("164Kb") : QStringLiteral("9766Kb");
+    const QRect line = entries()->visualItemRect(entries()->item(row));
+    EXPECT_LE(line.right(), entries()->viewport()->width() - 1);
+    // The green size text spans as much as the font needs for it, inside
+    // the line (its edges are blended with the background).
+    int left = line.right() + 1, right = -1;
+    // Right of the type icon, which has green of its own.
+    for (int x = line.left() + 18; x <= line.right(); ++x)
+      for (int y = line.top(); y <= line.bottom(); ++y)
+        if (const QColor c = shot.pixelColor(x, y); c.green() > c.red() + 60 && c.green() > c.blue() + 60) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    SCOPED_TRACE(size.toStdString());
+    // It begins far enough left for the whole text to end inside the line.
+    const int advance = entries()->fontMetrics().horizontalAdvance(size);
+    // The wider one needs more than the 38 pixels the column starts with.
+    if (row == 1) {
+      ASSERT_GT(advance, 38);
+    }
+    EXPECT_LE(left, line.right() - std::max(advance, 38) + 2);
+    EXPECT_GE(right - left + 1, advance - 4);
+  }
 }
 
 TEST_F(PanelTest, SearchFocusesTheFirstMatchAndAddsItToTheSelection) {
