@@ -217,15 +217,20 @@ class OldCopy {
 // after that, the save's own or what the producer raises, puts the old
 // contents back from their copy and is raised again, or where they cannot be
 // put back, the copy is kept and named.
-bool writeInPlace(FileSystem& fs, const std::string& path, const std::string& requested,
+bool writeInPlace(FileSystem& fs, const SaveTarget& found, const std::string& requested,
                   const ByteProducer& produce) {
   // Not through a link that took the checked file's place meanwhile.
-  FileDescriptor fd(fs.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+  FileDescriptor fd(fs.open(found.at(found.name).c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (!fd) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileWriteError, requested, errno);
   if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
-  OldCopy copy(fd.get(), st.st_size, std::filesystem::path(path).filename().string());
+  // Nor into another file renamed into the checked one's place.
+  if (st.st_dev != found.st.st_dev || st.st_ino != found.st.st_ino) {
+    errno = EACCES;
+    return false;
+  }
+  OldCopy copy(fd.get(), st.st_size, found.name);
   if (::lseek(fd.get(), 0, SEEK_SET) != 0) raiseFor(texts::FileWriteError, requested, errno);
   FileSink sink(fs, fd.get(), requested);
   int err = 0;  // the reason of a failed write of the save's own
@@ -290,13 +295,11 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
 }
 
 void writeFileAtomic(const std::string& requested, const ByteProducer& produce, ProtectedTarget protectedTarget) {
-  namespace fs = std::filesystem;
   // Through a symbolic link, also a dangling one: the file it names is
-  // replaced or made, and the link itself stays.
+  // replaced or made, and the link itself stays. Everything after this is
+  // done in the folder found, through its descriptor.
   const SaveTarget found = findSaveTarget(requested);
-  const std::string& path = found.path;
-  const fs::path target(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string path = found.at(found.name);
 
   mode_t mode = 0666;
   const struct stat& st = found.st;
@@ -308,7 +311,7 @@ void writeFileAtomic(const std::string& requested, const ByteProducer& produce, 
     if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
     if (protectedTarget == ProtectedTarget::Refuse &&
         (!bitsLetUserWrite(st) ||
-         ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
+         ::faccessat(found.folder.get(), found.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
       raiseFor(texts::FileCreateError, requested, EACCES);
     mode = st.st_mode & 07777;
   } else {
@@ -317,21 +320,21 @@ void writeFileAtomic(const std::string& requested, const ByteProducer& produce, 
     mode &= ~mask;
   }
 
-  const std::string pattern = namePattern(".", target.filename().string(), ".tmp-");
+  const std::string pattern = namePattern(".", found.name, ".tmp-");
   // What killed saves of this target left beside it.
-  removeLeftoverTemporaries(dir.string(), std::string_view(pattern).substr(0, pattern.size() - 6));
+  removeLeftoverTemporaries(found.folderPath, std::string_view(pattern).substr(0, pattern.size() - 6));
   FileSystem& system = fileSystem();
-  NewFile file(dir, pattern);
+  NewFile file(found.folderPath, pattern);
   if (!file.create(system, 0600)) {
     const int err = errno;
-    if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, path, requested, produce)) return;
+    if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, found, requested, produce)) return;
     raiseFor(texts::FileCreateError, requested, err);
   }
   if (exists && system.changeOwner(file.fd(), st.st_uid, st.st_gid) != 0) {
     // Only the superuser may give a file to another owner: a file the user
     // may write is then written in place, so it stays its owner's; else it
     // is replaced with at least its group kept.
-    if (writeInPlace(system, path, requested, produce)) return;
+    if (writeInPlace(system, found, requested, produce)) return;
     system.changeOwner(file.fd(), static_cast<uid_t>(-1), st.st_gid);
   }
   // The mode after the owner, whose change may clear the set-id bits.
@@ -348,7 +351,7 @@ void writeFileAtomic(const std::string& requested, const ByteProducer& produce, 
   // The data is on disk since the flush; closing cannot lose it any more.
   file.close();
   // Make the rename itself durable.
-  syncFolder(dir.string());
+  syncFolder(found.folderPath);
 }
 
 }  // namespace stream
