@@ -16,6 +16,8 @@
 
 #include "platform/stream/file_descriptor.h"
 #include "platform/stream/file_sink.h"
+#include "platform/stream/new_file.h"
+#include "platform/stream/save_journal.h"
 #include "platform/stream/file_system.h"
 #include "platform/stream/save_target.h"
 #include "platform/stream/temporaries.h"
@@ -64,159 +66,19 @@ int readAll(int fd, std::vector<std::uint8_t>& out, std::uint64_t maxSize) {
   }
 }
 
-// A file name of `name` with `before` and `after` around it and six
-// characters to fill in ("XXXXXX"), within the longest name a folder takes:
-// `name` is cut as far as needed, at a character boundary.
-std::string namePattern(std::string_view before, std::string_view name, std::string_view after) {
-  const std::size_t room = NAME_MAX - before.size() - after.size() - 6;
-  std::size_t cut = std::min(name.size(), room);
-  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(before) + std::string(name.substr(0, cut)) + std::string(after) + "XXXXXX";
-}
-
-// `pattern` with its six trailing X filled with random letters and digits.
-std::string fillPattern(std::string pattern) {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = kChars[pick(random)];
-  return pattern;
-}
-
-// A file being made in a folder. Where the file system allows, it has no name
-// until linked in (O_TMPFILE), so a process killed before then leaves
-// nothing; elsewhere it is made under a name of the pattern, removed when it
-// is given up. It is locked from the start, so that no other save takes it
-// for the leftover of a killed one.
-class NewFile {
- public:
-  NewFile(std::filesystem::path folder, std::string pattern)
-      : folder_(std::move(folder)), pattern_(std::move(pattern)) {}
-  ~NewFile() {
-    // Removed while still locked, so that nothing else takes the name for a
-    // leftover meanwhile.
-    if (!path_.empty() && !kept_) ::unlink(path_.c_str());
-    fd_.reset();
-  }
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-
-  // False with errno set when the folder takes no new file.
-  bool create(FileSystem& fs, mode_t mode) {
-    fd_.reset(fs.openUnnamed(folder_.c_str(), mode));
-    if (fd_) {
-      lockForSave(fd_.get());  // nobody else knows the file before its link
-      return true;
-    }
-    // Only a file system without unnamed files takes the named route; a
-    // folder that refuses new files refuses those too.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
-    for (int tries = 0; tries < 100; ++tries) {
-      std::string candidate = (folder_ / pattern_).string();
-      fd_.reset(fs.makeTemporary(candidate.data()));
-      if (!fd_) return false;
-      // Between its making and the lock, another save of the target may have
-      // taken the file for a leftover and removed it: then it is made anew.
-      if (lockForSave(fd_.get()) && namesFile(candidate, fd_.get())) {
-        path_ = std::move(candidate);
-        return true;
-      }
-    }
-    fd_.reset();
-    errno = EEXIST;
-    return false;
-  }
-
-  // Gives an unnamed file a free name of the pattern; false with errno set.
-  bool link(FileSystem& fs) {
-    for (int tries = 0; path_.empty() && tries < 100; ++tries) {
-      std::string candidate = (folder_ / fillPattern(pattern_)).string();
-      if (fs.linkUnnamed(fd_.get(), candidate.c_str()) == 0) {
-        path_ = std::move(candidate);
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    if (path_.empty()) errno = EEXIST;
-    return !path_.empty();
-  }
-
-  int fd() const { return fd_.get(); }
-  int close() { return fd_.close(); }
-  const std::string& path() const { return path_; }
-  // The named file stays when this ends (renamed away, or a copy to keep).
-  void keep() { kept_ = true; }
-
- private:
-  std::filesystem::path folder_;
-  std::string pattern_;
-  std::string path_;
-  FileDescriptor fd_;
-  bool kept_ = false;
-};
-
-// The old contents of a file about to be written in place, copied to the
-// user's private folder first, so that no kill or failure can lose them.
-// The copy is made with the system's own calls: the replaceable service
-// stands for the target's folder and disk, not for this one.
-class OldCopy {
- public:
-  // Copies `size` bytes of `target`; raises "Cannot create file" naming the
-  // copy's folder when the copy cannot be made, before anything changed.
-  OldCopy(int target, off_t size, const std::string& name) : file_(oldCopyFolder(), namePattern("", name, ".old-")) {
-    static FileSystem plain;
-    const std::string folder = makeOldCopyFolder();
-    if (!file_.create(plain, 0600)) raiseFor(texts::FileCreateError, folder, errno);
-    off_t offset = 0;
-    while (offset < size) {
-      const ssize_t n = ::sendfile(file_.fd(), target, &offset, static_cast<std::size_t>(size - offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) raiseFor(texts::FileCreateError, folder, n < 0 ? errno : EIO);
-    }
-    if (::fsync(file_.fd()) != 0 || !file_.link(plain)) raiseFor(texts::FileCreateError, folder, errno);
-    size_ = size;
-  }
-
-  // Writes the copy back over `target`; false with errno set.
-  bool putBack(FileSystem& fs, int target) {
-    if (::lseek(file_.fd(), 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) return false;
-    std::vector<std::uint8_t> buf(std::min<std::size_t>(static_cast<std::size_t>(size_), 1 << 20));
-    for (off_t done = 0; done < size_;) {
-      const ssize_t n = ::read(file_.fd(), buf.data(), buf.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = EIO;
-        return false;
-      }
-      if (!writeAll(fs, target, std::span(buf.data(), static_cast<std::size_t>(n)))) return false;
-      done += n;
-    }
-    return ::ftruncate(target, size_) == 0 && fs.sync(target) == 0;
-  }
-
-  // Leaves the copy where it is, for the user to take it from there.
-  const std::string& keep() {
-    file_.keep();
-    return file_.path();
-  }
-
- private:
-  NewFile file_;
-  off_t size_ = 0;
-};
-
-// A write failure of `requested` after its old contents were kept in `copy`.
-[[noreturn]] void raiseKept(const std::string& requested, int err, OldCopy& copy) {
-  const std::string kept = texts::format(texts::text(texts::OldContentsKept), {copy.keep()});
+// A write failure of `requested` after its old contents were kept in `journal`.
+[[noreturn]] void raiseKept(const std::string& requested, int err, SaveJournal& journal, const std::string& name) {
+  const std::string kept = texts::format(texts::text(texts::OldContentsKept), {journal.keep(name)});
   texts::raise(texts::FileWriteError, {requested, reason(err) + ". " + kept});
 }
 
 // Writes the target's own inode, which keeps its owner, group, mode and
-// links, with the bytes `produce` makes as it makes them. False (with errno
-// set) when the target cannot be opened for reading and writing; a failure
-// after that, the save's own or what the producer raises, puts the old
-// contents back from their copy and is raised again, or where they cannot be
-// put back, the copy is kept and named.
+// links, with the bytes `produce` makes as it makes them, after its old
+// contents are safe in a journal. False (with errno set) when the target
+// cannot be opened for reading and writing; a failure after that, the save's
+// own or what the producer raises, puts the old contents back from the
+// journal and is raised again, or where they cannot be put back, they are
+// kept and named.
 bool writeInPlace(FileSystem& fs, const SaveTarget& found, const std::string& requested,
                   const ByteProducer& produce) {
   // Not through a link that took the checked file's place meanwhile.
@@ -230,23 +92,26 @@ bool writeInPlace(FileSystem& fs, const SaveTarget& found, const std::string& re
     errno = EACCES;
     return false;
   }
-  OldCopy copy(fd.get(), st.st_size, found.name);
+  SaveJournal journal(fd.get(), st);
   if (::lseek(fd.get(), 0, SEEK_SET) != 0) raiseFor(texts::FileWriteError, requested, errno);
   FileSink sink(fs, fd.get(), requested);
   int err = 0;  // the reason of a failed write of the save's own
   try {
     produce(sink);
     sink.flush();
-    if (::ftruncate(fd.get(), static_cast<off_t>(sink.size())) != 0 || fs.sync(fd.get()) != 0) {
+    // The journal learns the new contents once they are all in the file, so
+    // that a kill from here on leaves them be.
+    if (!journal.complete(fd.get(), sink.size()) || ::ftruncate(fd.get(), static_cast<off_t>(sink.size())) != 0 ||
+        fs.sync(fd.get()) != 0) {
       err = errno;
       raiseFor(texts::FileWriteError, requested, err);
     }
   } catch (...) {
     if (err == 0) err = sink.error();
-    if (!copy.putBack(fs, fd.get())) raiseKept(requested, err != 0 ? err : errno, copy);
+    if (!journal.putBack(fs, fd.get())) raiseKept(requested, err != 0 ? err : errno, journal, found.name);
     throw;
   }
-  if (fd.close() != 0) raiseKept(requested, errno, copy);
+  if (fd.close() != 0) raiseKept(requested, errno, journal, found.name);
   return true;
 }
 
@@ -254,14 +119,7 @@ bool writeInPlace(FileSystem& fs, const SaveTarget& found, const std::string& re
 
 std::string oldCopyFolder() { return xdg::stateHome() + "/Corvane Software/saves"; }
 
-std::string makeOldCopyFolder() {
-  const std::string folder = oldCopyFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
-  if (ec) raiseFor(texts::FileCreateError, folder, ec.value());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) raiseFor(texts::FileCreateError, folder, errno);
-  return folder;
-}
+std::string makeOldCopyFolder() { return makePrivateFolder(oldCopyFolder()); }
 
 void syncFolder(const std::string& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -276,6 +134,9 @@ std::vector<std::uint8_t> readFile(const std::string& path, std::uint64_t maxSiz
   if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileOpenError, path, errno);
   if (S_ISDIR(st.st_mode)) raiseFor(texts::FileOpenError, path, EISDIR);
   if (!S_ISREG(st.st_mode)) texts::raise(texts::FileOpenError, {path, texts::text(texts::NotRegularFile)});
+  // A save in place that was killed may have left the file torn.
+  if (recoverInterruptedSave(fd.get(), st, path) && ::fstat(fd.get(), &st) != 0)
+    raiseFor(texts::FileOpenError, path, errno);
   if (static_cast<std::uint64_t>(st.st_size) > maxSize) raiseFor(texts::FileOpenError, path, EFBIG);
   std::vector<std::uint8_t> out;
   try {
@@ -309,6 +170,9 @@ void writeFileAtomic(const std::string& requested, const ByteProducer& produce, 
     // A device or a named pipe is not a document: replacing it with a plain
     // file, or writing into it, is never what a save means.
     if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
+    // Put back first what a killed save in place tore: the old contents are
+    // what a failure of this save must leave.
+    recoverInterruptedSave(found.file.get(), st, requested);
     if (protectedTarget == ProtectedTarget::Refuse &&
         (!bitsLetUserWrite(st) ||
          ::faccessat(found.folder.get(), found.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
