@@ -15,6 +15,9 @@
 #include <stdexcept>
 
 #include "platform/stream/file_descriptor.h"
+#include "platform/stream/file_sink.h"
+#include "platform/stream/new_file.h"
+#include "platform/stream/save_journal.h"
 #include "platform/stream/file_system.h"
 #include "platform/stream/save_target.h"
 #include "platform/stream/temporaries.h"
@@ -49,24 +52,6 @@ bool bitsLetUserWrite(const struct stat& st) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
-// False with errno set when a write fails.
-bool writeAll(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = fs.write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // 0, or the errno of the failed read; EFBIG once more than `maxSize` bytes
 // came (a file that grew while it was read).
 int readAll(int fd, std::vector<std::uint8_t>& out, std::uint64_t maxSize) {
@@ -81,183 +66,52 @@ int readAll(int fd, std::vector<std::uint8_t>& out, std::uint64_t maxSize) {
   }
 }
 
-// A file name of `name` with `before` and `after` around it and six
-// characters to fill in ("XXXXXX"), within the longest name a folder takes:
-// `name` is cut as far as needed, at a character boundary.
-std::string namePattern(std::string_view before, std::string_view name, std::string_view after) {
-  const std::size_t room = NAME_MAX - before.size() - after.size() - 6;
-  std::size_t cut = std::min(name.size(), room);
-  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(before) + std::string(name.substr(0, cut)) + std::string(after) + "XXXXXX";
-}
-
-// `pattern` with its six trailing X filled with random letters and digits.
-std::string fillPattern(std::string pattern) {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device random;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = kChars[pick(random)];
-  return pattern;
-}
-
-// A file being made in a folder. Where the file system allows, it has no name
-// until linked in (O_TMPFILE), so a process killed before then leaves
-// nothing; elsewhere it is made under a name of the pattern, removed when it
-// is given up. It is locked from the start, so that no other save takes it
-// for the leftover of a killed one.
-class NewFile {
- public:
-  NewFile(std::filesystem::path folder, std::string pattern)
-      : folder_(std::move(folder)), pattern_(std::move(pattern)) {}
-  ~NewFile() {
-    // Removed while still locked, so that nothing else takes the name for a
-    // leftover meanwhile.
-    if (!path_.empty() && !kept_) ::unlink(path_.c_str());
-    fd_.reset();
-  }
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-
-  // False with errno set when the folder takes no new file.
-  bool create(FileSystem& fs, mode_t mode) {
-    fd_.reset(fs.openUnnamed(folder_.c_str(), mode));
-    if (fd_) {
-      lockForSave(fd_.get());  // nobody else knows the file before its link
-      return true;
-    }
-    // Only a file system without unnamed files takes the named route; a
-    // folder that refuses new files refuses those too.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
-    for (int tries = 0; tries < 100; ++tries) {
-      std::string candidate = (folder_ / pattern_).string();
-      fd_.reset(fs.makeTemporary(candidate.data()));
-      if (!fd_) return false;
-      // Between its making and the lock, another save of the target may have
-      // taken the file for a leftover and removed it: then it is made anew.
-      if (lockForSave(fd_.get()) && namesFile(candidate, fd_.get())) {
-        path_ = std::move(candidate);
-        return true;
-      }
-    }
-    fd_.reset();
-    errno = EEXIST;
-    return false;
-  }
-
-  // Gives an unnamed file a free name of the pattern; false with errno set.
-  bool link(FileSystem& fs) {
-    for (int tries = 0; path_.empty() && tries < 100; ++tries) {
-      std::string candidate = (folder_ / fillPattern(pattern_)).string();
-      if (fs.linkUnnamed(fd_.get(), candidate.c_str()) == 0) {
-        path_ = std::move(candidate);
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    if (path_.empty()) errno = EEXIST;
-    return !path_.empty();
-  }
-
-  int fd() const { return fd_.get(); }
-  int close() { return fd_.close(); }
-  const std::string& path() const { return path_; }
-  // The named file stays when this ends (renamed away, or a copy to keep).
-  void keep() { kept_ = true; }
-
- private:
-  std::filesystem::path folder_;
-  std::string pattern_;
-  std::string path_;
-  FileDescriptor fd_;
-  bool kept_ = false;
-};
-
-// The old contents of a file about to be written in place, copied to the
-// user's private folder first, so that no kill or failure can lose them.
-// The copy is made with the system's own calls: the replaceable service
-// stands for the target's folder and disk, not for this one.
-class OldCopy {
- public:
-  // Copies `size` bytes of `target`; raises "Cannot create file" naming the
-  // copy's folder when the copy cannot be made, before anything changed.
-  OldCopy(int target, off_t size, const std::string& name) : file_(oldCopyFolder(), namePattern("", name, ".old-")) {
-    static FileSystem plain;
-    const std::string folder = makeOldCopyFolder();
-    if (!file_.create(plain, 0600)) raiseFor(texts::FileCreateError, folder, errno);
-    off_t offset = 0;
-    while (offset < size) {
-      const ssize_t n = ::sendfile(file_.fd(), target, &offset, static_cast<std::size_t>(size - offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) raiseFor(texts::FileCreateError, folder, n < 0 ? errno : EIO);
-    }
-    if (::fsync(file_.fd()) != 0 || !file_.link(plain)) raiseFor(texts::FileCreateError, folder, errno);
-    size_ = size;
-  }
-
-  // Writes the copy back over `target`; false with errno set.
-  bool putBack(FileSystem& fs, int target) {
-    if (::lseek(file_.fd(), 0, SEEK_SET) != 0 || ::lseek(target, 0, SEEK_SET) != 0) return false;
-    std::vector<std::uint8_t> buf(std::min<std::size_t>(static_cast<std::size_t>(size_), 1 << 20));
-    for (off_t done = 0; done < size_;) {
-      const ssize_t n = ::read(file_.fd(), buf.data(), buf.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = EIO;
-        return false;
-      }
-      if (!writeAll(fs, target, std::span(buf.data(), static_cast<std::size_t>(n)))) return false;
-      done += n;
-    }
-    return ::ftruncate(target, size_) == 0 && fs.sync(target) == 0;
-  }
-
-  // Leaves the copy where it is, for the user to take it from there.
-  const std::string& keep() {
-    file_.keep();
-    return file_.path();
-  }
-
- private:
-  NewFile file_;
-  off_t size_ = 0;
-};
-
-bool rewrite(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
-  return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fs, fd, bytes) &&
-         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fs.sync(fd) == 0;
-}
-
-// A write failure of `requested` after its old contents were kept in `copy`.
-[[noreturn]] void raiseKept(const std::string& requested, int err, OldCopy& copy) {
-  const std::string kept = texts::format(texts::text(texts::OldContentsKept), {copy.keep()});
+// A write failure of `requested` after its old contents were kept in `journal`.
+[[noreturn]] void raiseKept(const std::string& requested, int err, SaveJournal& journal, const std::string& name) {
+  const std::string kept = texts::format(texts::text(texts::OldContentsKept), {journal.keep(name)});
   texts::raise(texts::FileWriteError, {requested, reason(err) + ". " + kept});
 }
 
 // Writes the target's own inode, which keeps its owner, group, mode and
-// links. False (with errno set) when the target cannot be opened for
-// reading and writing; a failure after that is raised, with the old contents
-// put back from their copy, or the copy kept and named where that fails.
-bool writeInPlace(FileSystem& fs, const std::string& path, const std::string& requested,
-                  std::span<const std::uint8_t> bytes) {
+// links, with the bytes `produce` makes as it makes them, after its old
+// contents are safe in a journal. False (with errno set) when the target
+// cannot be opened for reading and writing; a failure after that, the save's
+// own or what the producer raises, puts the old contents back from the
+// journal and is raised again, or where they cannot be put back, they are
+// kept and named.
+bool writeInPlace(FileSystem& fs, const SaveTarget& found, const std::string& requested,
+                  const ByteProducer& produce) {
   // Not through a link that took the checked file's place meanwhile.
-  FileDescriptor fd(fs.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+  FileDescriptor fd(fs.open(found.at(found.name).c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (!fd) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileWriteError, requested, errno);
   if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
-  OldCopy copy(fd.get(), st.st_size, std::filesystem::path(path).filename().string());
-  // Reserving the room first (without growing the file yet) makes a full
-  // disk fail before any byte changes.
-  if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(st.st_size) &&
-      ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
-    raiseFor(texts::FileWriteError, requested, errno);
-  if (!rewrite(fs, fd.get(), bytes)) {
-    const int err = errno;
-    if (!copy.putBack(fs, fd.get())) raiseKept(requested, err, copy);
-    raiseFor(texts::FileWriteError, requested, err);
+  // Nor into another file renamed into the checked one's place.
+  if (st.st_dev != found.st.st_dev || st.st_ino != found.st.st_ino) {
+    errno = EACCES;
+    return false;
   }
-  if (fd.close() != 0) raiseKept(requested, errno, copy);
+  SaveJournal journal(fd.get(), st);
+  if (::lseek(fd.get(), 0, SEEK_SET) != 0) raiseFor(texts::FileWriteError, requested, errno);
+  FileSink sink(fs, fd.get(), requested);
+  int err = 0;  // the reason of a failed write of the save's own
+  try {
+    produce(sink);
+    sink.flush();
+    // The journal learns the new contents once they are all in the file, so
+    // that a kill from here on leaves them be.
+    if (!journal.complete(fd.get(), sink.size()) || ::ftruncate(fd.get(), static_cast<off_t>(sink.size())) != 0 ||
+        fs.sync(fd.get()) != 0) {
+      err = errno;
+      raiseFor(texts::FileWriteError, requested, err);
+    }
+  } catch (...) {
+    if (err == 0) err = sink.error();
+    if (!journal.putBack(fs, fd.get())) raiseKept(requested, err != 0 ? err : errno, journal, found.name);
+    throw;
+  }
+  if (fd.close() != 0) raiseKept(requested, errno, journal, found.name);
   return true;
 }
 
@@ -265,14 +119,7 @@ bool writeInPlace(FileSystem& fs, const std::string& path, const std::string& re
 
 std::string oldCopyFolder() { return xdg::stateHome() + "/Corvane Software/saves"; }
 
-std::string makeOldCopyFolder() {
-  const std::string folder = oldCopyFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
-  if (ec) raiseFor(texts::FileCreateError, folder, ec.value());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) raiseFor(texts::FileCreateError, folder, errno);
-  return folder;
-}
+std::string makeOldCopyFolder() { return makePrivateFolder(oldCopyFolder()); }
 
 void syncFolder(const std::string& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -287,6 +134,9 @@ std::vector<std::uint8_t> readFile(const std::string& path, std::uint64_t maxSiz
   if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileOpenError, path, errno);
   if (S_ISDIR(st.st_mode)) raiseFor(texts::FileOpenError, path, EISDIR);
   if (!S_ISREG(st.st_mode)) texts::raise(texts::FileOpenError, {path, texts::text(texts::NotRegularFile)});
+  // A save in place that was killed may have left the file torn.
+  if (recoverInterruptedSave(fd.get(), st, path) && ::fstat(fd.get(), &st) != 0)
+    raiseFor(texts::FileOpenError, path, errno);
   if (static_cast<std::uint64_t>(st.st_size) > maxSize) raiseFor(texts::FileOpenError, path, EFBIG);
   std::vector<std::uint8_t> out;
   try {
@@ -302,13 +152,15 @@ std::vector<std::uint8_t> readFile(const std::string& path, std::uint64_t maxSiz
 
 void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t> bytes,
                      ProtectedTarget protectedTarget) {
-  namespace fs = std::filesystem;
+  writeFileAtomic(requested, [bytes](ByteSink& sink) { sink.write(bytes); }, protectedTarget);
+}
+
+void writeFileAtomic(const std::string& requested, const ByteProducer& produce, ProtectedTarget protectedTarget) {
   // Through a symbolic link, also a dangling one: the file it names is
-  // replaced or made, and the link itself stays.
+  // replaced or made, and the link itself stays. Everything after this is
+  // done in the folder found, through its descriptor.
   const SaveTarget found = findSaveTarget(requested);
-  const std::string& path = found.path;
-  const fs::path target(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string path = found.at(found.name);
 
   mode_t mode = 0666;
   const struct stat& st = found.st;
@@ -318,9 +170,12 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
     // A device or a named pipe is not a document: replacing it with a plain
     // file, or writing into it, is never what a save means.
     if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
+    // Put back first what a killed save in place tore: the old contents are
+    // what a failure of this save must leave.
+    recoverInterruptedSave(found.file.get(), st, requested);
     if (protectedTarget == ProtectedTarget::Refuse &&
         (!bitsLetUserWrite(st) ||
-         ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
+         ::faccessat(found.folder.get(), found.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
       raiseFor(texts::FileCreateError, requested, EACCES);
     mode = st.st_mode & 07777;
   } else {
@@ -329,26 +184,28 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
     mode &= ~mask;
   }
 
-  const std::string pattern = namePattern(".", target.filename().string(), ".tmp-");
+  const std::string pattern = namePattern(".", found.name, ".tmp-");
   // What killed saves of this target left beside it.
-  removeLeftoverTemporaries(dir.string(), std::string_view(pattern).substr(0, pattern.size() - 6));
+  removeLeftoverTemporaries(found.folderPath, std::string_view(pattern).substr(0, pattern.size() - 6));
   FileSystem& system = fileSystem();
-  NewFile file(dir, pattern);
+  NewFile file(found.folderPath, pattern);
   if (!file.create(system, 0600)) {
     const int err = errno;
-    if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, path, requested, bytes)) return;
+    if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, found, requested, produce)) return;
     raiseFor(texts::FileCreateError, requested, err);
   }
   if (exists && system.changeOwner(file.fd(), st.st_uid, st.st_gid) != 0) {
     // Only the superuser may give a file to another owner: a file the user
     // may write is then written in place, so it stays its owner's; else it
     // is replaced with at least its group kept.
-    if (writeInPlace(system, path, requested, bytes)) return;
+    if (writeInPlace(system, found, requested, produce)) return;
     system.changeOwner(file.fd(), static_cast<uid_t>(-1), st.st_gid);
   }
   // The mode after the owner, whose change may clear the set-id bits.
-  if (!writeAll(system, file.fd(), bytes) || ::fchmod(file.fd(), mode) != 0 || system.sync(file.fd()) != 0)
-    raiseFor(texts::FileWriteError, requested, errno);
+  FileSink sink(system, file.fd(), requested);
+  produce(sink);
+  sink.flush();
+  if (::fchmod(file.fd(), mode) != 0 || system.sync(file.fd()) != 0) raiseFor(texts::FileWriteError, requested, errno);
   // With unnamed files, from the link to the rename is the only moment a
   // kill leaves the new file under a name of its own: nothing else comes
   // between them. What a kill leaves, the next save removes.
@@ -358,22 +215,7 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
   // The data is on disk since the flush; closing cannot lose it any more.
   file.close();
   // Make the rename itself durable.
-  syncFolder(dir.string());
-}
-
-// For now the bytes are gathered and saved whole.
-void writeFileAtomic(const std::string& requested, const ByteProducer& produce, ProtectedTarget protectedTarget) {
-  class Gather final : public ByteSink {
-   public:
-    void write(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
-    void overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-      std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
-    }
-    std::uint64_t size() const override { return bytes_.size(); }
-    std::vector<std::uint8_t> bytes_;
-  } gather;
-  produce(gather);
-  writeFileAtomic(requested, gather.bytes_, protectedTarget);
+  syncFolder(found.folderPath);
 }
 
 }  // namespace stream

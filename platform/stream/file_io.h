@@ -2,6 +2,7 @@
 // Whole-file reads and atomic whole-file writes.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -41,21 +42,27 @@ enum class ProtectedTarget { Replace, Refuse };
 // A symbolic link is written through: the file it names is replaced (or
 // made, when the link dangles) and the link stays. In a sticky folder that
 // everyone may write (/tmp) only the user's own links and the folder owner's
-// are followed, as the kernel protects such folders; another user's link
-// there is refused with "Cannot create file" and "Permission denied". A
+// are followed, as the kernel protects such folders, also where the link
+// stands for a folder on the way; another user's link there is refused with
+// "Cannot create file" and "Permission denied". The folder found is the one
+// written in, through its descriptor, whatever is renamed meanwhile. A
 // target that is a directory, a device, a named pipe or a socket is refused
 // with "Cannot create file" and stays as it was.
 //
 // Where the folder takes no new file but the target itself is writable, or
 // where the replacement could not be given the target's owner (only the
 // superuser may give files away), the target is written in place instead:
-// its old contents are first copied to the user's private folder
-// ($XDG_STATE_HOME/Corvane Software/saves), room is reserved, and the copy is
-// removed after success or put back on failure; a copy that cannot be put
-// back stays, and the error says where it is. Where no copy can be made the
-// save is refused ("Cannot create file" naming that folder) before anything
-// changed. A target of another owner that
-// the user may not write is replaced, keeping its group where allowed.
+// its old contents are first copied into a journal in the user's private
+// folder ($XDG_STATE_HOME/Corvane Software/journals, see save_journal.h),
+// flushed before the first byte of the target changes, and removed after
+// success or put back on failure. A save killed meanwhile leaves the journal,
+// and the next readFile or writeFileAtomic of the file puts the old contents
+// back where it holds neither the old nor the new ones whole, and tells the
+// notice below. Old contents that cannot be put back are also copied to
+// $XDG_STATE_HOME/Corvane Software/saves, and the error says where. Where
+// no journal can be made the save is refused ("Cannot create file" naming
+// that folder) before anything changed. A target of another owner that the
+// user may not write is replaced, keeping its group where allowed.
 //
 // With ProtectedTarget::Refuse, a target whose permission bits do not let the
 // user write it (for the superuser: one without any write bit) is refused
@@ -74,7 +81,16 @@ void writeFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
 void writeFileAtomic(const std::string& path, const ByteProducer& produce,
                      ProtectedTarget protectedTarget = ProtectedTarget::Replace);
 
-// The folder where a save in place keeps the old contents while it writes.
+// Told once for each file whose interrupted save in place a readFile or a
+// writeFileAtomic put back, with the message "The last save of "%s" was
+// interrupted; its old contents were put back." (naming the path asked
+// for). Without one set, the message goes to standard error. Returns the
+// notice it replaces.
+using Notice = std::function<void(const std::string& message)>;
+Notice setSaveNotice(Notice notice);
+
+// The folder where the old contents of a failed save in place are kept
+// when they cannot be put back.
 std::string oldCopyFolder();
 // The same folder, made for this user alone when missing; raises "Cannot
 // create file" naming it, with the system's reason, when it cannot be made.

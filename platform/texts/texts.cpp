@@ -31,6 +31,7 @@ std::string_view builtin(int id) {
     case NotRegularFile: return "Not a regular file";
     case OldContentsKept: return "Its old contents are kept in \"%s\".";
     case OutOfMemoryReading: return "Out of memory while reading file \"%s\".";
+    case OldContentsPutBack: return "The last save of \"%s\" was interrupted; its old contents were put back.";
     default: return {};
   }
 }

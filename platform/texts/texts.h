@@ -31,6 +31,7 @@ enum Id : int {
   NotRegularFile = 65308,        // "Not a regular file" (a reason for the file texts above)
   OldContentsKept = 65309,       // "Its old contents are kept in \"%s\"."
   OutOfMemoryReading = 65312,    // "Out of memory while reading file \"%s\"." (65310-65311: the form reader's)
+  OldContentsPutBack = 65313,    // "The last save of \"%s\" was interrupted; its old contents were put back."
 };
 
 // Returns a text from the installed provider, or nothing.
