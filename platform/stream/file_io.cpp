@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/stream/file_descriptor.h"
+#include "platform/stream/file_sink.h"
 #include "platform/stream/file_system.h"
 #include "platform/stream/save_target.h"
 #include "platform/stream/temporaries.h"
@@ -47,24 +48,6 @@ bool bitsLetUserWrite(const struct stat& st) {
   if (st.st_uid == user) return (st.st_mode & S_IWUSR) != 0;
   if (inGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
   return (st.st_mode & S_IWOTH) != 0;
-}
-
-// False with errno set when a write fails.
-bool writeAll(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = fs.write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // 0, or the errno of the failed read; EFBIG once more than `maxSize` bytes
@@ -222,11 +205,6 @@ class OldCopy {
   off_t size_ = 0;
 };
 
-bool rewrite(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
-  return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fs, fd, bytes) &&
-         ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fs.sync(fd) == 0;
-}
-
 // A write failure of `requested` after its old contents were kept in `copy`.
 [[noreturn]] void raiseKept(const std::string& requested, int err, OldCopy& copy) {
   const std::string kept = texts::format(texts::text(texts::OldContentsKept), {copy.keep()});
@@ -234,28 +212,39 @@ bool rewrite(FileSystem& fs, int fd, std::span<const std::uint8_t> bytes) {
 }
 
 // Writes the target's own inode, which keeps its owner, group, mode and
-// links. False (with errno set) when the target cannot be opened for
-// reading and writing; a failure after that is raised, with the old contents
-// put back from their copy, or the copy kept and named where that fails.
-bool writeInPlace(FileSystem& fs, const std::string& path, const std::string& requested,
-                  std::span<const std::uint8_t> bytes) {
+// links, with the bytes `produce` makes as it makes them. False (with errno
+// set) when the target cannot be opened for reading and writing; a failure
+// after that, the save's own or what the producer raises, puts the old
+// contents back from their copy and is raised again, or where they cannot be
+// put back, the copy is kept and named.
+bool writeInPlace(FileSystem& fs, const SaveTarget& found, const std::string& requested,
+                  const ByteProducer& produce) {
   // Not through a link that took the checked file's place meanwhile.
-  FileDescriptor fd(fs.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+  FileDescriptor fd(fs.open(found.at(found.name).c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (!fd) return false;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) raiseFor(texts::FileWriteError, requested, errno);
   if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
-  OldCopy copy(fd.get(), st.st_size, std::filesystem::path(path).filename().string());
-  // Reserving the room first (without growing the file yet) makes a full
-  // disk fail before any byte changes.
-  if (static_cast<std::uint64_t>(bytes.size()) > static_cast<std::uint64_t>(st.st_size) &&
-      ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
-    raiseFor(texts::FileWriteError, requested, errno);
-  if (!rewrite(fs, fd.get(), bytes)) {
-    const int err = errno;
-    if (!copy.putBack(fs, fd.get())) raiseKept(requested, err, copy);
-    raiseFor(texts::FileWriteError, requested, err);
+  // Nor into another file renamed into the checked one's place.
+  if (st.st_dev != found.st.st_dev || st.st_ino != found.st.st_ino) {
+    errno = EACCES;
+    return false;
+  }
+  OldCopy copy(fd.get(), st.st_size, found.name);
+  if (::lseek(fd.get(), 0, SEEK_SET) != 0) raiseFor(texts::FileWriteError, requested, errno);
+  FileSink sink(fs, fd.get(), requested);
+  int err = 0;  // the reason of a failed write of the save's own
+  try {
+    produce(sink);
+    sink.flush();
+    if (::ftruncate(fd.get(), static_cast<off_t>(sink.size())) != 0 || fs.sync(fd.get()) != 0) {
+      err = errno;
+      raiseFor(texts::FileWriteError, requested, err);
+    }
+  } catch (...) {
+    if (err == 0) err = sink.error();
+    if (!copy.putBack(fs, fd.get())) raiseKept(requested, err != 0 ? err : errno, copy);
+    throw;
   }
   if (fd.close() != 0) raiseKept(requested, errno, copy);
   return true;
@@ -302,13 +291,15 @@ std::vector<std::uint8_t> readFile(const std::string& path, std::uint64_t maxSiz
 
 void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t> bytes,
                      ProtectedTarget protectedTarget) {
-  namespace fs = std::filesystem;
+  writeFileAtomic(requested, [bytes](ByteSink& sink) { sink.write(bytes); }, protectedTarget);
+}
+
+void writeFileAtomic(const std::string& requested, const ByteProducer& produce, ProtectedTarget protectedTarget) {
   // Through a symbolic link, also a dangling one: the file it names is
-  // replaced or made, and the link itself stays.
+  // replaced or made, and the link itself stays. Everything after this is
+  // done in the folder found, through its descriptor.
   const SaveTarget found = findSaveTarget(requested);
-  const std::string& path = found.path;
-  const fs::path target(path);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string path = found.at(found.name);
 
   mode_t mode = 0666;
   const struct stat& st = found.st;
@@ -320,7 +311,7 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
     if (!S_ISREG(st.st_mode)) texts::raise(texts::FileCreateError, {requested, texts::text(texts::NotRegularFile)});
     if (protectedTarget == ProtectedTarget::Refuse &&
         (!bitsLetUserWrite(st) ||
-         ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
+         ::faccessat(found.folder.get(), found.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0))
       raiseFor(texts::FileCreateError, requested, EACCES);
     mode = st.st_mode & 07777;
   } else {
@@ -329,26 +320,28 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
     mode &= ~mask;
   }
 
-  const std::string pattern = namePattern(".", target.filename().string(), ".tmp-");
+  const std::string pattern = namePattern(".", found.name, ".tmp-");
   // What killed saves of this target left beside it.
-  removeLeftoverTemporaries(dir.string(), std::string_view(pattern).substr(0, pattern.size() - 6));
+  removeLeftoverTemporaries(found.folderPath, std::string_view(pattern).substr(0, pattern.size() - 6));
   FileSystem& system = fileSystem();
-  NewFile file(dir, pattern);
+  NewFile file(found.folderPath, pattern);
   if (!file.create(system, 0600)) {
     const int err = errno;
-    if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, path, requested, bytes)) return;
+    if (exists && (err == EACCES || err == EPERM) && writeInPlace(system, found, requested, produce)) return;
     raiseFor(texts::FileCreateError, requested, err);
   }
   if (exists && system.changeOwner(file.fd(), st.st_uid, st.st_gid) != 0) {
     // Only the superuser may give a file to another owner: a file the user
     // may write is then written in place, so it stays its owner's; else it
     // is replaced with at least its group kept.
-    if (writeInPlace(system, path, requested, bytes)) return;
+    if (writeInPlace(system, found, requested, produce)) return;
     system.changeOwner(file.fd(), static_cast<uid_t>(-1), st.st_gid);
   }
   // The mode after the owner, whose change may clear the set-id bits.
-  if (!writeAll(system, file.fd(), bytes) || ::fchmod(file.fd(), mode) != 0 || system.sync(file.fd()) != 0)
-    raiseFor(texts::FileWriteError, requested, errno);
+  FileSink sink(system, file.fd(), requested);
+  produce(sink);
+  sink.flush();
+  if (::fchmod(file.fd(), mode) != 0 || system.sync(file.fd()) != 0) raiseFor(texts::FileWriteError, requested, errno);
   // With unnamed files, from the link to the rename is the only moment a
   // kill leaves the new file under a name of its own: nothing else comes
   // between them. What a kill leaves, the next save removes.
@@ -358,22 +351,7 @@ void writeFileAtomic(const std::string& requested, std::span<const std::uint8_t>
   // The data is on disk since the flush; closing cannot lose it any more.
   file.close();
   // Make the rename itself durable.
-  syncFolder(dir.string());
-}
-
-// For now the bytes are gathered and saved whole.
-void writeFileAtomic(const std::string& requested, const ByteProducer& produce, ProtectedTarget protectedTarget) {
-  class Gather final : public ByteSink {
-   public:
-    void write(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
-    void overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-      std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
-    }
-    std::uint64_t size() const override { return bytes_.size(); }
-    std::vector<std::uint8_t> bytes_;
-  } gather;
-  produce(gather);
-  writeFileAtomic(requested, gather.bytes_, protectedTarget);
+  syncFolder(found.folderPath);
 }
 
 }  // namespace stream

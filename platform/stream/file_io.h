@@ -41,8 +41,10 @@ enum class ProtectedTarget { Replace, Refuse };
 // A symbolic link is written through: the file it names is replaced (or
 // made, when the link dangles) and the link stays. In a sticky folder that
 // everyone may write (/tmp) only the user's own links and the folder owner's
-// are followed, as the kernel protects such folders; another user's link
-// there is refused with "Cannot create file" and "Permission denied". A
+// are followed, as the kernel protects such folders, also where the link
+// stands for a folder on the way; another user's link there is refused with
+// "Cannot create file" and "Permission denied". The folder found is the one
+// written in, through its descriptor, whatever is renamed meanwhile. A
 // target that is a directory, a device, a named pipe or a socket is refused
 // with "Cannot create file" and stays as it was.
 //

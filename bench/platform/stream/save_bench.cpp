@@ -1,16 +1,20 @@
 // The atomic save of a whole file (1 MB and 50 MB, as texture dictionaries
 // and IMG archives come) against the least an atomic save can do: write a
-// new file beside the target, flush it and rename it over the target.
+// new file beside the target, flush it and rename it over the target; and
+// the same save with its bytes made as they are written (a producer), which
+// never holds the whole file in memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +69,30 @@ void BM_Save(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
+// The bytes made in pieces of 64 KiB as the save writes them, as the
+// dictionary writer hands over one texture after another.
+void BM_SaveProduced(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0)) << 20;
+  Folder folder(static_cast<int>(state.range(1)));
+  const std::string target = folder.path + "/a.txd";
+  const auto produce = [size](stream::ByteSink& sink) {
+    std::vector<std::uint8_t> piece(65536);
+    std::uint32_t s = 12345;
+    for (std::size_t done = 0; done < size; done += piece.size()) {
+      for (auto& b : piece) {
+        s = s * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(s >> 24);
+      }
+      sink.write(std::span(piece).first(std::min(piece.size(), size - done)));
+    }
+  };
+  stream::writeFileAtomic(target, produce);
+  std::optional<NoUnnamedFiles> noUnnamed;
+  if (state.range(2) == 0) noUnnamed.emplace();
+  for (auto _ : state) stream::writeFileAtomic(target, produce);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
 // The floor: a new file, written, flushed and renamed over the target.
 void BM_PlainReplace(benchmark::State& state) {
   const auto bytes = contents(static_cast<std::size_t>(state.range(0)) << 20);
@@ -98,7 +126,17 @@ void sizes(benchmark::internal::Benchmark* b, bool unnamedChoice) {
   b->Repetitions(7)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 
+// 100 MB, a large archive, for the bytes and the producer alike.
+void large(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"mb", "others", "unnamed"});
+  b->Args({100, 0, 1});
+  b->Repetitions(7)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(BM_Save)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, true); });
+BENCHMARK(BM_Save)->Apply(large);
+BENCHMARK(BM_SaveProduced)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, true); });
+BENCHMARK(BM_SaveProduced)->Apply(large);
 BENCHMARK(BM_PlainReplace)->Apply([](benchmark::internal::Benchmark* b) { sizes(b, false); });
 
 }  // namespace
@@ -113,7 +151,11 @@ int main(int argc, char** argv) {
                         {"BM_Save/mb:50/others:0/unnamed:1", "BM_PlainReplace/mb:50/others:0/unnamed:1"},
                         {"BM_Save/mb:1/others:0/unnamed:0", "BM_PlainReplace/mb:1/others:0/unnamed:1"},
                         {"BM_Save/mb:1/others:10000/unnamed:0", "BM_PlainReplace/mb:1/others:10000/unnamed:1"},
-                        {"BM_Save/mb:50/others:0/unnamed:0", "BM_PlainReplace/mb:50/others:0/unnamed:1"}},
+                        {"BM_Save/mb:50/others:0/unnamed:0", "BM_PlainReplace/mb:50/others:0/unnamed:1"},
+                        {"BM_SaveProduced/mb:1/others:0/unnamed:1", "BM_Save/mb:1/others:0/unnamed:1"},
+                        {"BM_SaveProduced/mb:50/others:0/unnamed:1", "BM_Save/mb:50/others:0/unnamed:1"},
+                        {"BM_SaveProduced/mb:50/others:0/unnamed:0", "BM_Save/mb:50/others:0/unnamed:0"},
+                        {"BM_SaveProduced/mb:100/others:0/unnamed:1", "BM_Save/mb:100/others:0/unnamed:1"}},
                        suffix);
   benchmark::Shutdown();
   return 0;
