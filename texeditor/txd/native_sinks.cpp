@@ -9,28 +9,6 @@ void StreamSink::overwrite(std::uint64_t offset, std::span<const std::uint8_t> b
   s_.seek(end);
 }
 
-void GatheringSink::write(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() >= kDirect) {
-    flush();
-    next_.write(bytes);
-    return;
-  }
-  if (buffer_.size() + bytes.size() > kGather) flush();
-  if (buffer_.capacity() < kGather) buffer_.reserve(kGather);
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-}
-
-void GatheringSink::overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  flush();
-  next_.overwrite(offset, bytes);
-}
-
-void GatheringSink::flush() {
-  if (buffer_.empty()) return;
-  next_.write(buffer_);
-  buffer_.clear();  // the capacity stays for the next pieces
-}
-
 void putU16(stream::ByteSink& sink, std::uint16_t v) {
   std::uint8_t b[2];
   stream::storeU16(b, v);

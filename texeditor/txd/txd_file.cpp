@@ -207,14 +207,11 @@ TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, c
   return out;
 }
 
-void writetxd(stream::ByteSink& out, std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
+void writetxd(stream::ByteSink& s, std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
               const TextureWritten& each, const TxdEnvelope& envelope) {
   if (textures.size() > static_cast<std::size_t>(kMaxTextures))
     throw texts::Error("A dictionary holds at most " + std::to_string(kMaxTextures) + " textures; " +
                        std::to_string(textures.size()) + " cannot be saved.");
-  // The small pieces of the natives go on together; their data goes on from
-  // where the records hold it.
-  GatheringSink s(out);
   const std::uint64_t start = s.size();
   if (textures.empty()) {
     putU32(s, kDictionaryChunk);
@@ -226,7 +223,6 @@ void writetxd(stream::ByteSink& out, std::span<const std::unique_ptr<Ttxdimagepa
     putU16(s, 0);
     putU16(s, deviceid(version));
     writeextension(s, version);
-    s.flush();
     return;
   }
 
@@ -256,7 +252,6 @@ void writetxd(stream::ByteSink& out, std::span<const std::unique_ptr<Ttxdimagepa
   stream::storeU32(size, static_cast<std::uint32_t>(s.size() - start - 12));
   s.overwrite(start + 4, size);
   if (asread) s.write(envelope.after);
-  s.flush();
 }
 
 std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,

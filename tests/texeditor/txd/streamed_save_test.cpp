@@ -22,14 +22,15 @@ using namespace txdtest;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kVC = txd::kVersionGTAVC, kSA = txd::kVersionSanAndreas;
-constexpr std::size_t kSkyLevel = 128 * 128 * 4;
+constexpr std::size_t kSkyLevel = 512 * 512 * 4;
 
-// San Andreas natives as the game stores them, the first one large: 32-bit
-// and 16-bit pictures with mip levels, DXT3 with an alpha name, DXT1.
+// San Andreas natives as the game stores them, two of them large (a save
+// writes to its file long before it is done): 32-bit and 16-bit pictures
+// with mip levels, DXT3 with an alpha name, DXT1.
 std::vector<std::uint8_t> sanAndreasFile() {
   return dictionaryFile(kSA, 2,
-                        {sa8888("sky", 128, 4), sa565("sand", 64, 3), saDxt3WithAlphaName(), sa8888("cloud", 32, 2),
-                         saDxt1()});
+                        {sa8888("sky", 512, 4), sa565("sand", 64, 3), saDxt3WithAlphaName(), sa8888("sea", 512, 2),
+                         sa8888("cloud", 32, 2), saDxt1()});
 }
 
 // Keeps what it is given, and how large the largest piece was.
@@ -100,15 +101,16 @@ TEST(StreamedSave, ASaveThatFailsMidwayLeavesTheOldFile) {
   const std::string diskFull = "Cannot write file \"" + path + "\". No space left on device";
   struct Case {
     const char* what;
-    std::uint64_t room;    // bytes the disk takes; none: it does not fill
-    bool unwritable;       // a texture that cannot be written follows the first two
-    std::string error;     // the message begins so
+    std::uint64_t room;  // bytes the disk takes
+    bool unwritable;     // a texture that cannot be written follows the first two
+    bool midway;         // the save fails before its last texture is made
+    std::string error;   // the message begins so
   };
   const Case cases[] = {
-      {"the disk fills inside the first native", 200, false, diskFull},
-      {"the disk fills behind the first picture", kSkyLevel + 2000, false, diskFull},
-      {"the disk fills in the trailer", file.size() - 8, false, diskFull},
-      {"a texture cannot be written", ~0ull, true, "The texture \"deep\" cannot be written"},
+      {"the disk fills inside the first native", 200, false, true, diskFull},
+      {"the disk fills behind the first picture", kSkyLevel + 2000, false, true, diskFull},
+      {"the disk fills in the trailer", file.size() - 8, false, false, diskFull},
+      {"a texture cannot be written", ~0ull, true, true, "The texture \"deep\" cannot be written"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,9 +127,11 @@ TEST(StreamedSave, ASaveThatFailsMidwayLeavesTheOldFile) {
     for (const std::uint32_t target : {kSA, kVC}) {
       {
         FillingDisk disk(c.room);
-        const std::string error =
-            test_helpers::errorOf([&] { txd::savetxdfile(path, read.textures, target, {}, read.envelope); });
+        std::size_t made = 0;
+        const std::string error = test_helpers::errorOf(
+            [&] { txd::savetxdfile(path, read.textures, target, [&](int) { ++made; }, read.envelope); });
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(made < read.textures.size(), c.midway) << made;
       }
       EXPECT_EQ(stream::readFile(path), file);
       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "nothing else stays beside it";
