@@ -26,7 +26,7 @@
 #include "platform/dxt/dxt.h"
 #include "tests/platform/dxt/pictures.h"
 #include "tests/texeditor/txd/dictionary_fixtures.h"
-#include "texeditor/txd/texture_native.h"
+#include "texeditor/txd/txd_file.h"
 
 namespace {
 
@@ -93,12 +93,14 @@ txdtest::Native native(int i, Format f, int side, bool levels) {
     std::uint8_t depth, flags;
   };
   // Raster format, Direct3D format word, depth, flag byte (bit 0 alpha,
-  // bit 3 compressed).
+  // bit 3 compressed). The 16-bit and palette textures leave the alpha bit
+  // clear, as older readers (the build measured against) take a flag byte
+  // of 1 beside those format words for DXT1.
   static const std::map<Format, Words> kWords = {
       {Format::Dxt1, {0x200, 0x31545844, 16, 8}}, {Format::Dxt3, {0x300, 0x33545844, 16, 9}},
       {Format::Rgba, {0x500, 0x15, 32, 1}},       {Format::Rgb, {0x600, 0x16, 32, 0}},
-      {Format::R565, {0x200, 0x17, 16, 0}},       {Format::A1555, {0x100, 0x19, 16, 1}},
-      {Format::A4444, {0x300, 0x1A, 16, 1}},      {Format::Pal8, {0x2500, 0x29, 8, 1}}};
+      {Format::R565, {0x200, 0x17, 16, 0}},       {Format::A1555, {0x100, 0x19, 16, 0}},
+      {Format::A4444, {0x300, 0x1A, 16, 0}},      {Format::Pal8, {0x2500, 0x29, 8, 0}}};
   const Words w = kWords.at(f);
   txdtest::Native n;
   n.platform = 9;
@@ -120,8 +122,9 @@ txdtest::Native native(int i, Format f, int side, bool levels) {
 }
 
 // A dictionary of natives made one after another until the file holds
-// `bytes`, written as it goes: its header (size and count filled in at the
-// end), the natives and the trailer.
+// about `bytes` (a native that would take it beyond is left out while
+// smaller ones follow), written as it goes: its header (size and count
+// filled in at the end), the natives and the trailer.
 void writeDictionary(const std::filesystem::path& path, std::uint64_t bytes,
                      const std::function<txdtest::Native(int)>& make) {
   constexpr std::uint32_t kSA = txd::kVersionSanAndreas;
@@ -130,10 +133,13 @@ void writeDictionary(const std::filesystem::path& path, std::uint64_t bytes,
   out.write(reinterpret_cast<const char*>(empty.data()), 28);
   std::uint64_t size = 28 + 12;
   int count = 0;
-  while (size < bytes && count < txd::kMaxTextures) {
-    const txdtest::Native n = make(count);
+  for (int i = 0, passed = 0; size < bytes && count < txd::kMaxTextures && passed < 10; ++i) {
     // The native's chunk as the fixture lays it out inside a dictionary of one.
-    const Bytes one = txdtest::dictionaryFile(kSA, 2, {n});
+    const Bytes one = txdtest::dictionaryFile(kSA, 2, {make(i)});
+    if (size + one.size() - 40 > bytes) {
+      ++passed;
+      continue;
+    }
     out.write(reinterpret_cast<const char*>(one.data()) + 28, static_cast<std::streamsize>(one.size() - 40));
     size += one.size() - 40;
     ++count;
