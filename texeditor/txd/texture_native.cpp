@@ -8,6 +8,7 @@
 
 #include "platform/dxt/dxt.h"
 #include "platform/texts/texts.h"
+#include "texeditor/txd/native_sinks.h"
 #include "texeditor/txd/texture_native_header.h"
 #include "texeditor/txd/texture_rows.h"
 #include "texeditor/txd/window_hooks.h"
@@ -401,9 +402,15 @@ FormatWords formatWords(const Ttxdimagepack& texture) {
 // layout of the target: Direct3D 8 and San Andreas keep each level behind
 // the first with its size, Xbox keeps compressed levels in one block.
 struct Levels {
-  std::vector<std::uint8_t> first;  // compressed: the first level (Xbox: the block)
+  // Compressed: the first level (Xbox: the block), where the record holds it.
+  std::span<const std::uint8_t> first;
+  // An Xbox block gathered from a native that stored its levels apart.
+  std::vector<std::uint8_t> block;
+  bool gathered = false;
   std::vector<std::span<const std::uint8_t>> further;  // into the stored native
   std::uint8_t mipmaps = 1;
+
+  std::span<const std::uint8_t> data() const { return gathered ? std::span<const std::uint8_t>(block) : first; }
 };
 
 Levels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
@@ -411,13 +418,17 @@ Levels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
   // Read where the data is: asking for the stream's vector would make a
   // borrowed stream copy the file's bytes into the record for good.
   const std::span<const std::uint8_t> data = texture.dxtdata.bytes();
-  out.first.assign(data.begin(), data.end());
+  out.first = data;
   if (!dxtdataunchanged(texture)) return out;
   const StoredNative& stored = texture.stored;
   if (stored.platform != kPlatformXbox) {
+    if (xbox && !stored.levels.empty()) {
+      out.gathered = true;
+      out.block.assign(data.begin(), data.end());
+    }
     for (const StoredSpan& level : stored.levels) {
       const std::uint8_t* p = stored.at(level);
-      if (xbox) out.first.insert(out.first.end(), p, p + level.size);
+      if (xbox) out.block.insert(out.block.end(), p, p + level.size);
       else out.further.emplace_back(p, level.size);
     }
     out.mipmaps = static_cast<std::uint8_t>(1 + stored.levels.size());
@@ -432,7 +443,7 @@ Levels compressedlevels(const Ttxdimagepack& texture, bool xbox) {
   int w = texture.bitmap.width(), h = texture.bitmap.height();
   const std::span<const std::uint8_t> block(stored.at(stored.data), stored.data.size);
   std::size_t at = std::min(dxt::storageSize(w, h, texture.dxt), block.size());
-  out.first.resize(at);
+  out.first = data.first(std::min(at, data.size()));
   for (int level = 1; level < stored.mipmaps && (w > 1 || h > 1); ++level) {
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
@@ -537,7 +548,7 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
     // DXT5 shares the rows of DXT3, whose blocks have the same shape.
     const bool dxt1 = texture.dxt == 1;
     out.levels = compressedlevels(texture, xbox);
-    dataSize = static_cast<std::uint32_t>(out.levels.first.size());
+    dataSize = static_cast<std::uint32_t>(out.levels.data().size());
     if (sanandreas) {
       h.TXDVersion = kPlatformSanAndreas;
       h.special = 0x1101;
@@ -574,30 +585,45 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
   return out;
 }
 
+// The rows of the picture, `rowBytes` of each (writerows); handed on where
+// they lie when the bitmap holds them back to back, as it does but for
+// narrow pictures.
+void writepixels(stream::ByteSink& s, const bitmap::Bitmap& picture, std::size_t rowBytes) {
+  const std::size_t all = rowBytes * static_cast<std::size_t>(picture.height());
+  if (picture.stride() == rowBytes && picture.rowBytes() == rowBytes && picture.bits().size() >= all) {
+    s.write(picture.bits().first(all));
+    return;
+  }
+  stream::MemoryStream rows;
+  writerows(rows, picture, rowBytes);
+  s.write(rows.bytes());
+}
+
 // The native chunk from its header on (bytes 12 to 123 of the header, then
 // palette, data, levels and the extension chunk; an empty extension only
 // when asked for).
-void writefresh(const Ttxdimagepack& texture, const FreshNative& fresh, stream::MemoryStream& s,
-                std::uint32_t version, bool withEmptyExtension) {
+void writefresh(const Ttxdimagepack& texture, const FreshNative& fresh, stream::ByteSink& s, std::uint32_t version,
+                bool withEmptyExtension) {
   std::uint8_t raw[TTextureNativeHeader::kSize] = {};
   fresh.header.store(raw);
-  s.write(raw + 12, TTextureNativeHeader::kSize - 12);
-  if (fresh.palette) s.write(fresh.palette->data(), fresh.palette->size());
+  s.write(std::span<const std::uint8_t>(raw + 12, TTextureNativeHeader::kSize - 12));
+  if (fresh.palette) s.write(*fresh.palette);
   if (texture.dxt == 0) {
-    s.writeU32(static_cast<std::uint32_t>(fresh.rowBytes * fresh.header.height));
-    writerows(s, texture.bitmap, fresh.rowBytes);
+    putU32(s, static_cast<std::uint32_t>(fresh.rowBytes * fresh.header.height));
+    writepixels(s, texture.bitmap, fresh.rowBytes);
   } else {
-    s.writeU32(static_cast<std::uint32_t>(fresh.levels.first.size()));
-    s.write(fresh.levels.first);
+    const std::span<const std::uint8_t> data = fresh.levels.data();
+    putU32(s, static_cast<std::uint32_t>(data.size()));
+    s.write(data);
   }
   for (const auto& level : fresh.levels.further) {
-    s.writeU32(static_cast<std::uint32_t>(level.size()));
+    putU32(s, static_cast<std::uint32_t>(level.size()));
     s.write(level);
   }
   if (texture.stored.extension.empty() && !withEmptyExtension) return;
-  s.writeU32(kExtensionChunk);
-  s.writeU32(static_cast<std::uint32_t>(texture.stored.extension.size()));
-  s.writeU32(version);
+  putU32(s, kExtensionChunk);
+  putU32(s, static_cast<std::uint32_t>(texture.stored.extension.size()));
+  putU32(s, version);
   s.write(texture.stored.extension);
 }
 
@@ -677,27 +703,27 @@ std::optional<StoredHead> storedhead(const Ttxdimagepack& texture, std::uint32_t
   return head;
 }
 
-void writestored(const StoredNative& stored, const StoredHead& head, stream::MemoryStream& s,
-                 bool withEmptyExtension) {
-  s.write(head.data(), head.size());
-  s.write(stored.bytes.data() + head.size(), stored.bytes.size() - head.size());
+// The stored native, from where the record holds it.
+void writestored(const StoredNative& stored, const StoredHead& head, stream::ByteSink& s, bool withEmptyExtension) {
+  s.write(head);
+  s.write(std::span<const std::uint8_t>(stored.bytes).subspan(head.size()));
   if (stored.extension.empty() && !withEmptyExtension) return;
-  s.write(stored.extensionheader.data(), stored.extensionheader.size());
+  s.write(stored.extensionheader);
   s.write(stored.extension);
 }
 
 // Bytes 0 to 11 of a record: the tail of what precedes the native.
-void writeprefix(stream::MemoryStream& s, std::uint16_t count, std::uint32_t version) {
+void writeprefix(stream::ByteSink& s, std::uint16_t count, std::uint32_t version) {
   if (count != 0) {
-    s.writeU32(4);
-    s.writeU32(version);
-    s.writeU16(count);
-    s.writeU16(0);
+    putU32(s, 4);
+    putU32(s, version);
+    putU16(s, count);
+    putU16(s, 0);
   } else {
-    s.writeU32(kExtensionChunk);
-    s.writeU32(0);
-    s.writeU16(static_cast<std::uint16_t>(version));
-    s.writeU16(static_cast<std::uint16_t>(version >> 16));
+    putU32(s, kExtensionChunk);
+    putU32(s, 0);
+    putU16(s, static_cast<std::uint16_t>(version));
+    putU16(s, static_cast<std::uint16_t>(version >> 16));
   }
 }
 
@@ -712,8 +738,7 @@ bool writesxbox(std::uint32_t version, bool xboxnatives) {
   return version == kVersionVCXbox || (xboxnatives && !namesgametarget(version));
 }
 
-void writetexturechunk(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint32_t version,
-                       bool xboxnatives) {
+void writetexturechunk(const Ttxdimagepack& texture, stream::ByteSink& s, std::uint32_t version, bool xboxnatives) {
   if (const std::optional<StoredHead> head = storedhead(texture, version)) {
     writestored(texture.stored, *head, s, true);
     return;
@@ -722,8 +747,9 @@ void writetexturechunk(const Ttxdimagepack& texture, stream::MemoryStream& s, st
   writefresh(texture, fresh, s, version, true);
 }
 
-void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint16_t count,
+void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& out, std::uint16_t count,
                         std::uint32_t version, bool xboxnatives) {
+  StreamSink s(out);
   // Checked and assembled before anything is written: a refused texture
   // writes nothing.
   const std::optional<StoredHead> head =

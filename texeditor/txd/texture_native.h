@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/stream/byte_sink.h"
 #include "platform/stream/memory_stream.h"
 #include "texeditor/txd/txd_image_pack.h"
 
@@ -103,8 +104,11 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& stre
 void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& stream, std::uint16_t count);
 
 // The texture-native chunk of the texture as a dictionary holds it: from its
-// chunk header to the end of its extension chunk, by the rules above.
-void writetexturechunk(const Ttxdimagepack& texture, stream::MemoryStream& stream, std::uint32_t version,
+// chunk header to the end of its extension chunk, by the rules above, handed
+// to `sink` piece by piece: the stored native, the picture's rows and the mip
+// levels go on from where the record holds them, never copied first. A
+// texture the writer refuses hands on nothing.
+void writetexturechunk(const Ttxdimagepack& texture, stream::ByteSink& sink, std::uint32_t version,
                        bool xboxnatives);
 
 // True for the version words of the four game targets.

@@ -6,6 +6,7 @@
 
 #include "platform/stream/file_io.h"
 #include "platform/texts/texts.h"
+#include "texeditor/txd/native_sinks.h"
 #include "texeditor/txd/texture_native_header.h"
 
 namespace txd {
@@ -27,10 +28,10 @@ constexpr std::uint16_t kDeviceSanAndreas = 2;
 
 std::uint16_t deviceid(std::uint32_t version) { return version == kVersionSanAndreas ? kDeviceSanAndreas : 0; }
 
-void writeextension(stream::MemoryStream& s, std::uint32_t version) {
-  s.writeU32(kExtensionChunk);
-  s.writeU32(0);
-  s.writeU32(version);
+void writeextension(stream::ByteSink& s, std::uint32_t version) {
+  putU32(s, kExtensionChunk);
+  putU32(s, 0);
+  putU32(s, version);
 }
 
 // An upper bound of the bytes the texture natives take, so that the stream
@@ -206,38 +207,36 @@ TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, c
   return out;
 }
 
-std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
-                                   const TextureWritten& each, const TxdEnvelope& envelope) {
+void writetxd(stream::ByteSink& s, std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
+              const TextureWritten& each, const TxdEnvelope& envelope) {
   if (textures.size() > static_cast<std::size_t>(kMaxTextures))
     throw texts::Error("A dictionary holds at most " + std::to_string(kMaxTextures) + " textures; " +
                        std::to_string(textures.size()) + " cannot be saved.");
-  stream::MemoryStream s;
-  s.data().reserve(estimate(textures));
-  adviseLargePages(s.data());
+  const std::uint64_t start = s.size();
   if (textures.empty()) {
-    s.writeU32(kDictionaryChunk);
-    s.writeU32(kEmptySizeWord);
-    s.writeU32(version);
-    s.writeU32(kStructChunk);
-    s.writeU32(4);
-    s.writeU32(version);
-    s.writeU16(0);
-    s.writeU16(deviceid(version));
+    putU32(s, kDictionaryChunk);
+    putU32(s, kEmptySizeWord);
+    putU32(s, version);
+    putU32(s, kStructChunk);
+    putU32(s, 4);
+    putU32(s, version);
+    putU16(s, 0);
+    putU16(s, deviceid(version));
     writeextension(s, version);
-    return s.take();
+    return;
   }
 
   // The frame the file had, when it goes back under the version it was read
   // under; else the one the writer makes.
   const bool asread = envelope.fromfile && envelope.version == version;
-  s.writeU32(kDictionaryChunk);
-  s.writeU32(0);  // the size, known at the end
-  s.writeU32(version);
-  s.writeU32(kStructChunk);
-  s.writeU32(static_cast<std::uint32_t>(4 + (asread ? envelope.structextra.size() : 0)));
-  s.writeU32(asread ? envelope.structversion : version);
-  s.writeU16(static_cast<std::uint16_t>(textures.size()));
-  s.writeU16(asread ? envelope.device : deviceid(version));
+  putU32(s, kDictionaryChunk);
+  putU32(s, 0);  // the size, known at the end
+  putU32(s, version);
+  putU32(s, kStructChunk);
+  putU32(s, static_cast<std::uint32_t>(4 + (asread ? envelope.structextra.size() : 0)));
+  putU32(s, asread ? envelope.structversion : version);
+  putU16(s, static_cast<std::uint16_t>(textures.size()));
+  putU16(s, asread ? envelope.device : deviceid(version));
   if (asread) {
     s.write(envelope.structextra);
     s.write(envelope.leading);
@@ -249,17 +248,29 @@ std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack
   }
   if (asread) s.write(envelope.tail);
   else writeextension(s, version);
-  stream::storeU32(s.data().data() + 4, static_cast<std::uint32_t>(s.size() - 12));
+  std::uint8_t size[4];
+  stream::storeU32(size, static_cast<std::uint32_t>(s.size() - start - 12));
+  s.overwrite(start + 4, size);
   if (asread) s.write(envelope.after);
+}
+
+std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
+                                   const TextureWritten& each, const TxdEnvelope& envelope) {
+  stream::MemoryStream s;
+  s.data().reserve(estimate(textures));
+  adviseLargePages(s.data());
+  StreamSink sink(s);
+  writetxd(sink, textures, version, each, envelope);
   return s.take();
 }
 
 void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
                  std::uint32_t version, const TextureWritten& each, const TxdEnvelope& envelope) {
-  const std::vector<std::uint8_t> bytes = writetxd(textures, version, each, envelope);
   // A dictionary the user write-protected is not replaced: the save fails
   // and the caller offers another name.
-  stream::writeFileAtomic(path, bytes, stream::ProtectedTarget::Refuse);
+  stream::writeFileAtomic(
+      path, [&](stream::ByteSink& sink) { writetxd(sink, textures, version, each, envelope); },
+      stream::ProtectedTarget::Refuse);
 }
 
 }  // namespace txd

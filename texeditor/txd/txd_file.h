@@ -11,8 +11,8 @@
 //   size - 12: 3, 0, version (the dictionary's empty extension)
 //
 // A dictionary without textures is the 40-byte file of the header, the
-// struct with count 0 and the dictionary's extension. The file is read and
-// written whole. Natives are found by their chunk sizes (an extension may
+// struct with count 0 and the dictionary's extension. The file is read
+// whole and written native by native. Natives are found by their chunk sizes (an extension may
 // hold data, and chunks of other kinds are passed over by their size); a
 // file whose sizes do not hold together is read one native after another.
 // What the file held around its textures is kept (TxdEnvelope), so that a
@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/stream/byte_sink.h"
 #include "platform/stream/memory_stream.h"
 #include "texeditor/txd/texture_native.h"
 #include "texeditor/txd/txd_image_pack.h"
@@ -133,19 +134,27 @@ TxdTextures readtxdtextures(stream::MemoryStream& file, const TxdFrame& frame, c
 // Called after texture `index` has been written.
 using TextureWritten = std::function<void(int index)>;
 
-// The bytes of the dictionary of `textures` for the target `version`: the
-// header, the texture natives (the first with the count) and the trailer, or
-// the 40-byte empty dictionary when there are none. When `envelope` was read
-// under `version`, its struct, device id, extension and trailing bytes are
-// written as they were read. More than kMaxTextures textures, or a texture
-// the writer refuses, raise texts::Error.
+// Writes the dictionary of `textures` for the target `version` into `sink`
+// as it makes it, one texture native after another: the header, the natives
+// (the first with the count) and the trailer, or the 40-byte empty
+// dictionary when there are none; the size at offset 4 goes in at the end.
+// When `envelope` was read under `version`, its struct, device id, extension
+// and trailing bytes are written as they were read. More than kMaxTextures
+// textures raise texts::Error before anything is written; a texture the
+// writer refuses raises it with the textures before it handed on.
+void writetxd(stream::ByteSink& sink, std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
+              const TextureWritten& each = {}, const TxdEnvelope& envelope = {});
+
+// The same dictionary as bytes.
 std::vector<std::uint8_t> writetxd(std::span<const std::unique_ptr<Ttxdimagepack>> textures, std::uint32_t version,
                                    const TextureWritten& each = {}, const TxdEnvelope& envelope = {});
 
-// Writes the dictionary into memory first and then replaces the file at
-// `path` in one atomic write, so a failure at any point leaves the file as it
-// was. A file without write permission is refused ("Cannot create file")
-// and stays as it was. Errors are raised as texts::Error.
+// Replaces the file at `path` with the dictionary in one atomic save, the
+// natives going into the new file as they are made (no copy of the whole
+// dictionary is held), so a failure at any point, a texture the writer
+// refuses included, leaves the file as it was. A file without write
+// permission is refused ("Cannot create file") and stays as it was. Errors
+// are raised as texts::Error.
 void savetxdfile(const std::string& path, std::span<const std::unique_ptr<Ttxdimagepack>> textures,
                  std::uint32_t version, const TextureWritten& each = {}, const TxdEnvelope& envelope = {});
 

@@ -159,9 +159,9 @@ bool Twnd_tessary::SaveTxdFile(const std::string& path) {
     });
     if (progress) progress->Start(imagecount() - 1, ResText(TextSavingImages));
     QApplication::processEvents();
-    // Written into memory first and then put in place in one atomic
-    // replacement: after any failure the file on disk is as it was, and the
-    // dictionary stays marked changed.
+    // Written into a new file native by native and then put in place in one
+    // atomic replacement: after any failure the file on disk is as it was,
+    // and the dictionary stays marked changed.
     txd::savetxdfile(
         path, images_, txd::rwversion,
         [&](int i) {
