@@ -6,11 +6,15 @@
 //   platform_arkwell_kill_loop [--kills N] [--seed S] [--sync] [operation...]
 //
 // Operations: add, delete, rename, replace, grow (an add that makes the
-// directory outgrow its sectors), and big-add, big-delete, big-grow on an
-// archive of 5,000 entries, whose directory is written in many blocks; all
-// of them when none is named. Each one is
-// killed N times (100 unless told) while it runs; runs that finish before the
-// kill are checked too but not counted. Exits 1 when an archive is bad.
+// directory outgrow its sectors), big-add, big-delete, big-grow on an
+// archive of 5,000 entries and huge-add, huge-delete, huge-grow on one of
+// 17,000, whose directories are written in many blocks; all of them when
+// none is named. Each one is killed N times (100 unless told) while it runs;
+// runs that finish before the kill are checked too but not counted. Where a
+// killed change leaves a directory to put back, the opening that puts it
+// back is killed at a random moment too, and the opening after it must
+// still tell that a change was interrupted, unless the killed one told it.
+// Exits 1 when an archive is bad or a put-back goes untold.
 //
 // A killed process loses none of the writes it made, flushed or not, so the
 // flushes are left out unless --sync is given: on a busy disk each one takes
@@ -103,6 +107,10 @@ const Operation kOperations[] = {
     {"big-delete", 5000, 5000, deleteTwo, 1900},
     // 5,055 entries fill 79 sectors.
     {"big-grow", 5055, 5055, addTwo, 1900},
+    {"huge-add", 17000, 17000, addTwo, 1900},
+    {"huge-delete", 17000, 17000, deleteTwo, 1900},
+    // 17,023 entries fill 266 sectors.
+    {"huge-grow", 17023, 17023, addTwo, 1900},
 };
 
 using imgtest::Inspection;
@@ -180,6 +188,64 @@ Outcome runChild(const std::string& dir, const Operation& op, Clock::duration de
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? Outcome::Killed : Outcome::Failed;
 }
 
+// Opens the archive in a child killed `delay` after it starts (never, when
+// delay is negative); whether the child told that a directory was put back.
+struct Opening {
+  bool told = false, finished = false;
+  Clock::duration took{};
+};
+
+Opening openInChild(const std::string& img, Clock::duration delay) {
+  Opening out;
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return out;
+  const pid_t pid = ::fork();
+  if (pid < 0) return out;
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    IMGSetNoticeHook(
+        [](const char*, void* fd) {
+          const char told = 'n';
+          if (::write(*static_cast<int*>(fd), &told, 1) != 1) ::_exit(3);
+        },
+        &pipeFds[1]);
+    const char ready = 'r', done = 'd';
+    if (::write(pipeFds[1], &ready, 1) != 1) ::_exit(3);
+    IMGLoadImg(img.c_str());
+    if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  char byte = 0;
+  const bool started = ::read(pipeFds[0], &byte, 1) == 1;
+  const auto start = Clock::now();
+  if (started && delay >= Clock::duration::zero()) {
+    const auto until = start + delay;
+    while (Clock::now() < until) {
+    }
+    ::kill(pid, SIGKILL);
+  }
+  while (started && ::read(pipeFds[0], &byte, 1) == 1) {
+    out.told = out.told || byte == 'n';
+    out.finished = out.finished || byte == 'd';
+  }
+  out.took = Clock::now() - start;
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+// The files a killed change left: the archive and its journal.
+void keep(const std::string& img, const std::string& journal, const std::string& to) {
+  fs::copy_file(img, to + ".img", fs::copy_options::overwrite_existing);
+  fs::copy_file(journal, to + ".journal", fs::copy_options::overwrite_existing);
+}
+void bringBack(const std::string& from, const std::string& img, const std::string& journal) {
+  fs::copy_file(from + ".img", img, fs::copy_options::overwrite_existing);
+  fs::copy_file(from + ".journal", journal, fs::copy_options::overwrite_existing);
+}
+
 bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_64& rng) {
   const std::string img = dir + "/arc.img";
   build(dir, op);
@@ -203,7 +269,12 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
   }
 
   std::uniform_int_distribution<Clock::rep> pick(0, typical.count());
-  int killed = 0, finished = 0, asOld = 0, asNew = 0;
+  int killed = 0, finished = 0, asOld = 0, asNew = 0, bad = 0;
+  // Put-backs due after a kill, openings killed while they ran, and put-backs
+  // that nobody told.
+  int due = 0, openingsKilled = 0, untold = 0;
+  Clock::duration typicalOpen{-1};
+  const std::string journal = dir + "/.arc.img.journal", kept = dir + "/kept";
   g_putBack = 0;
   for (int attempt = 0; killed < kills && attempt < kills * 20; ++attempt) {
     build(dir, op);
@@ -213,7 +284,32 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
       return false;
     }
     (outcome == Outcome::Killed ? killed : finished)++;
+    // A directory that is no longer the old one, with a journal beside it,
+    // is put back by the next opening: that opening is killed too.
+    bool toldBefore = false, putBackDue = false;
+    if (outcome == Outcome::Killed && fs::exists(journal) && inspect(img).entries != before.entries) {
+      putBackDue = true;
+      ++due;
+      if (typicalOpen < Clock::duration::zero()) {
+        keep(img, journal, kept);
+        std::vector<Clock::duration> opens(5);
+        for (Clock::duration& took : opens) {
+          bringBack(kept, img, journal);
+          took = openInChild(img, Clock::duration(-1)).took;
+        }
+        std::sort(opens.begin(), opens.end());
+        typicalOpen = opens[opens.size() / 2];
+        bringBack(kept, img, journal);
+      }
+      const Opening opening =
+          openInChild(img, Clock::duration(std::uniform_int_distribution<Clock::rep>(0, typicalOpen.count())(rng)));
+      toldBefore = opening.told;
+      openingsKilled += !opening.finished;
+    }
+    const int putBackBefore = g_putBack;
     std::string problem = libraryOpens(img) ? "" : "the library does not open it";
+    const bool told = toldBefore || g_putBack > putBackBefore;
+    if (putBackDue && !told) ++untold;
     const Inspection now = inspect(img);
     const bool isOld = now.entries == before.entries, isNew = now.entries == after.entries;
     if (problem.empty()) problem = now.problem;
@@ -224,20 +320,24 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
     if (!problem.empty()) {
       std::printf("%s: attempt %d (%s): %s\n", op.name, attempt,
                   outcome == Outcome::Killed ? "killed" : "finished", problem.c_str());
-      fs::copy_file(img, dir + "/failed-" + op.name + ".img", fs::copy_options::overwrite_existing);
-      return false;
+      if (bad++ == 0) fs::copy_file(img, dir + "/failed-" + op.name + ".img", fs::copy_options::overwrite_existing);
+      continue;
     }
     (isNew ? asNew : asOld)++;
   }
-  const int putBack = g_putBack;
-  std::printf("%-10s %d kills, %d runs finished first; left old %d (%d put back), new %d (the change takes %lld us)\n",
-              op.name, killed, finished, asOld, putBack, asNew,
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(typical).count()));
+  const auto us = [](Clock::duration d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+  };
+  std::printf("%-11s %d kills, %d runs finished first; left old %d (%d told put back), new %d, bad %d; "
+              "%d put-backs due, %d of their openings killed, %d untold (the change takes %lld us, "
+              "a put-back %lld us)\n",
+              op.name, killed, finished, asOld, g_putBack, asNew, bad, due, openingsKilled, untold, us(typical),
+              us(typicalOpen));
   if (killed < kills) {
     std::printf("%s: only %d of %d runs were killed while running\n", op.name, killed, kills);
     return false;
   }
-  return true;
+  return bad == 0 && untold == 0;
 }
 
 }  // namespace
@@ -258,7 +358,8 @@ int main(int argc, char** argv) {
       auto it = std::find_if(std::begin(kOperations), std::end(kOperations),
                              [&](const Operation& op) { return arg == op.name; });
       if (it == std::end(kOperations)) {
-        std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--sync] [add|delete|rename|replace|grow|big-add|big-delete|big-grow...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--sync] [add|delete|rename|replace|grow|big-add|big-delete|big-grow|"
+                     "huge-add|huge-delete|huge-grow...]\n", argv[0]);
         return 2;
       }
       chosen.push_back(&*it);
