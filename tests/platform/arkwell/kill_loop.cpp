@@ -10,10 +10,11 @@
 // archive of 5,000 entries and huge-add, huge-delete, huge-grow on one of
 // 17,000, whose directories are written in many blocks; all of them when
 // none is named. Each one is killed N times (100 unless told) while it runs;
-// runs that finish before the kill are checked too but not counted. Where a
-// killed change leaves a directory to put back, the opening that puts it
-// back is killed at a random moment too, and the opening after it must
-// still tell that a change was interrupted, unless the killed one told it.
+// runs that finish before the kill are checked too but not counted. Then
+// the change is stopped once its new directory is written, and the opening
+// that puts the old one back is killed N times at random moments: each
+// archive is checked as above, and the opening after each kill must still
+// tell that a change was interrupted, unless the killed one told it first.
 // Exits 1 when an archive is bad or a put-back goes untold.
 //
 // A killed process loses none of the writes it made, flushed or not, so the
@@ -227,13 +228,31 @@ Opening openInChild(const std::string& img, Clock::duration delay) {
   }
   while (started && ::read(pipeFds[0], &byte, 1) == 1) {
     out.told = out.told || byte == 'n';
-    out.finished = out.finished || byte == 'd';
+    if (byte == 'd') {
+      out.finished = true;
+      out.took = Clock::now() - start;
+    }
   }
-  out.took = Clock::now() - start;
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
   return out;
+}
+
+// Runs the change in a child that ends once its new directory is written,
+// before that write is flushed and its journal removed.
+bool stopOnceWritten(const std::string& dir, const Operation& op) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    IMGLoadImg((dir + "/arc.img").c_str());
+    IMGSetStepHook([](const char* step, void*) { return std::strcmp(step, "directory written") == 0 ? (::_exit(0), 0) : 0; },
+                   nullptr);
+    op.run(dir);
+    ::_exit(1);
+  }
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The files a killed change left: the archive and its journal.
@@ -270,11 +289,6 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
 
   std::uniform_int_distribution<Clock::rep> pick(0, typical.count());
   int killed = 0, finished = 0, asOld = 0, asNew = 0, bad = 0;
-  // Put-backs due after a kill, openings killed while they ran, and put-backs
-  // that nobody told.
-  int due = 0, openingsKilled = 0, untold = 0;
-  Clock::duration typicalOpen{-1};
-  const std::string journal = dir + "/.arc.img.journal", kept = dir + "/kept";
   g_putBack = 0;
   for (int attempt = 0; killed < kills && attempt < kills * 20; ++attempt) {
     build(dir, op);
@@ -284,32 +298,7 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
       return false;
     }
     (outcome == Outcome::Killed ? killed : finished)++;
-    // A directory that is no longer the old one, with a journal beside it,
-    // is put back by the next opening: that opening is killed too.
-    bool toldBefore = false, putBackDue = false;
-    if (outcome == Outcome::Killed && fs::exists(journal) && inspect(img).entries != before.entries) {
-      putBackDue = true;
-      ++due;
-      if (typicalOpen < Clock::duration::zero()) {
-        keep(img, journal, kept);
-        std::vector<Clock::duration> opens(5);
-        for (Clock::duration& took : opens) {
-          bringBack(kept, img, journal);
-          took = openInChild(img, Clock::duration(-1)).took;
-        }
-        std::sort(opens.begin(), opens.end());
-        typicalOpen = opens[opens.size() / 2];
-        bringBack(kept, img, journal);
-      }
-      const Opening opening =
-          openInChild(img, Clock::duration(std::uniform_int_distribution<Clock::rep>(0, typicalOpen.count())(rng)));
-      toldBefore = opening.told;
-      openingsKilled += !opening.finished;
-    }
-    const int putBackBefore = g_putBack;
     std::string problem = libraryOpens(img) ? "" : "the library does not open it";
-    const bool told = toldBefore || g_putBack > putBackBefore;
-    if (putBackDue && !told) ++untold;
     const Inspection now = inspect(img);
     const bool isOld = now.entries == before.entries, isNew = now.entries == after.entries;
     if (problem.empty()) problem = now.problem;
@@ -328,16 +317,54 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
   const auto us = [](Clock::duration d) {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
   };
-  std::printf("%-11s %d kills, %d runs finished first; left old %d (%d told put back), new %d, bad %d; "
-              "%d put-backs due, %d of their openings killed, %d untold (the change takes %lld us, "
-              "a put-back %lld us)\n",
-              op.name, killed, finished, asOld, g_putBack, asNew, bad, due, openingsKilled, untold, us(typical),
-              us(typicalOpen));
+  std::printf("%-11s %d kills, %d runs finished first; left old %d (%d put back), new %d, bad %d "
+              "(the change takes %lld us)\n",
+              op.name, killed, finished, asOld, g_putBack, asNew, bad, us(typical));
   if (killed < kills) {
     std::printf("%s: only %d of %d runs were killed while running\n", op.name, killed, kills);
     return false;
   }
-  return bad == 0 && untold == 0;
+
+  // The change stopped with its new directory written: each opening puts
+  // the old one back, and is killed while it does.
+  const std::string journal = dir + "/.arc.img.journal", kept = dir + "/kept";
+  build(dir, op);
+  if (!stopOnceWritten(dir, op) || !fs::exists(journal) || inspect(img).entries == before.entries) {
+    std::printf("%s: the stopped change left no directory to put back\n", op.name);
+    return false;
+  }
+  keep(img, journal, kept);
+  std::vector<Clock::duration> opens(9);
+  for (Clock::duration& took : opens) {
+    bringBack(kept, img, journal);
+    took = openInChild(img, Clock::duration(-1)).took;
+  }
+  std::sort(opens.begin(), opens.end());
+  const Clock::duration typicalOpen = opens[opens.size() / 2];
+  std::uniform_int_distribution<Clock::rep> pickOpen(0, typicalOpen.count());
+  int openingsKilled = 0, toldByKilled = 0, untold = 0, badAfter = 0;
+  for (int attempt = 0; openingsKilled < kills && attempt < kills * 20; ++attempt) {
+    bringBack(kept, img, journal);
+    const Opening opening = openInChild(img, Clock::duration(pickOpen(rng)));
+    openingsKilled += !opening.finished;
+    toldByKilled += opening.told;
+    const int putBackBefore = g_putBack;
+    std::string problem = libraryOpens(img) ? "" : "the library does not open it";
+    const Inspection now = inspect(img);
+    if (problem.empty()) problem = now.problem;
+    if (problem.empty() && now.entries != before.entries) problem = "the old directory is not back";
+    if (problem.empty() && !opening.told && g_putBack == putBackBefore) problem = "no opening told of the put-back";
+    if (problem == "no opening told of the put-back") {
+      ++untold;
+    } else if (!problem.empty()) {
+      std::printf("%s: put-back %d (%s): %s\n", op.name, attempt, opening.finished ? "finished" : "killed",
+                  problem.c_str());
+      ++badAfter;
+    }
+  }
+  std::printf("%-11s %d put-backs killed (%d told before the kill), bad %d, untold %d (a put-back takes %lld us)\n",
+              op.name, openingsKilled, toldByKilled, badAfter, untold, us(typicalOpen));
+  return bad == 0 && badAfter == 0 && untold == 0 && openingsKilled == kills;
 }
 
 }  // namespace
