@@ -321,6 +321,7 @@ Journal::Opened Journal::recover(DataFile& img, const Tell& tell) {
         }
         putBackBytes(img, j.header, j.kept, true);
         out.putBack = true;
+        step("journal put back");
         say(texts::format(msg::kDirectoryPutBack, {img.path()}));
         removeJournal(at, j.fd.get());
         break;

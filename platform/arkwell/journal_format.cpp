@@ -92,7 +92,7 @@ std::optional<Header> decodeHeader(std::span<const std::uint8_t> bytes) {
 bool couldBeTornStart(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= kHeaderSize) return false;
   const std::size_t n = std::min(bytes.size(), sizeof kMagic);
-  return std::memcmp(bytes.data(), kMagic, n) == 0;
+  return std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), kMagic);
 }
 
 BlockState classify(std::span<const std::uint8_t> disk, std::span<const std::uint8_t> kept,
