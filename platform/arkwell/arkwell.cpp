@@ -68,6 +68,14 @@ arkwell::Archive& archive() {
   return *g_archive;
 }
 
+// Runs a change of the open archive under its lock.
+template <class F>
+void change(F&& f) {
+  arkwell::Archive& a = archive();
+  const arkwell::FileLock lock = a.lockForChange();
+  f(a);
+}
+
 const char* requirePath(const char* path) {
   if (!path || !*path) throw texts::Error(arkwell::msg::kNoPath);
   return path;
@@ -83,9 +91,7 @@ void IMGLoadImg(const char* dirPath) {
   g_archive.reset();
   guarded([&] { return texts::format(arkwell::msg::kDoingOpen, {text(dirPath)}); },
           [&] {
-            g_archive = std::make_unique<arkwell::Archive>(requirePath(dirPath));
-            if (g_archive->directoryPutBack())
-              notice(texts::format(arkwell::msg::kDirectoryPutBack, {g_archive->imgPath()}));
+            g_archive = std::make_unique<arkwell::Archive>(requirePath(dirPath), notice);
           });
 }
 
@@ -108,7 +114,7 @@ void IMGSetThisFile(int32_t index, const TImgEntry* record) {
             if (!record) throw texts::Error(arkwell::msg::kNoRecord);
             arkwell::EntryName name;
             std::memcpy(name.data(), record->name, name.size());
-            archive().rename(index, name);
+            change([&](arkwell::Archive& a) { a.rename(index, name); });
           });
 }
 
@@ -120,12 +126,12 @@ void IMGExportFile(int32_t index, const char* path) {
 void IMGReplaceFile(int32_t index, const char* path, int32_t /*reserved*/) {
   guarded(
       [&] { return texts::format(arkwell::msg::kDoingReplace, {std::to_string(index), archivePath(), text(path)}); },
-      [&] { archive().replace(index, requirePath(path)); });
+      [&] { change([&](arkwell::Archive& a) { a.replace(index, requirePath(path)); }); });
 }
 
 void IMGAddFile(const char* path) {
   guarded([&] { return texts::format(arkwell::msg::kDoingAdd, {text(path), archivePath()}); },
-          [&] { archive().add(requirePath(path)); });
+          [&] { change([&](arkwell::Archive& a) { a.add(requirePath(path)); }); });
 }
 
 void IMGRemoveFile(int32_t index) {
@@ -135,7 +141,7 @@ void IMGRemoveFile(int32_t index) {
 
 void IMGReDoDir(void) {
   guarded([&] { return texts::format(arkwell::msg::kDoingDirectory, {archivePath()}); },
-          [&] { archive().writeDirectory(); });
+          [&] { change([](arkwell::Archive& a) { a.writeDirectory(); }); });
 }
 
 void IMGSetReportHook(IMGReportHook hook, void* context) {

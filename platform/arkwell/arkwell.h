@@ -11,8 +11,13 @@
  * directory (on disk or pending) points at, and is flushed before a directory
  * that points at it is written; a ".dir" is replaced atomically, and a
  * version 2 directory, rewritten in place, is guarded by a rollback journal
- * (a hidden ".NAME.img.journal" beside the archive, or one in the user's
- * private state folder) that opening puts back. A failed add or replace
+ * (a hidden ".NAME.img.journal" beside the archive's real file, or one in the
+ * user's private state folder) that opening puts back. Only the journal of an
+ * interrupted write of this very archive is put back (a copy of the archive
+ * with its journal too); any other file where a journal would be is left as
+ * it is and named in a notice. A change holds an advisory lock on the
+ * archive; opening or changing it while another process holds it is refused
+ * with a report, never waited for. A failed add or replace
  * leaves the data file at its old length. Failures are reported through the
  * report hook (standard error when none is set); no call returns an error
  * code.
@@ -44,7 +49,9 @@ typedef struct TImgEntry {
  * is the one of the same name with the other extension. An ".img" beginning
  * with "VER2" carries its own directory and needs no ".dir". The directory of
  * a change that was interrupted is put back first, which the notice hook is
- * told in one line. */
+ * told in one line before the journal goes (an opening killed in between
+ * leaves the telling to the next one). An archive the user may only read is
+ * listed as its journal says it was before the change, and left as it is. */
 ARKWELL_API void IMGLoadImg(const char* dirPath);
 /* Number of entries; 0 while no archive is open. */
 ARKWELL_API int32_t IMGFileCount(void);

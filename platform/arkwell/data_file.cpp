@@ -1,12 +1,14 @@
 #include "platform/arkwell/data_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/texts/texts.h"
 
@@ -81,6 +83,13 @@ void DataFile::open(const std::string& path, Access access) {
   }
   dev_ = st.st_dev;
   ino_ = st.st_ino;
+  owner_ = st.st_uid;
+}
+
+std::uint64_t DataFile::links() const {
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) raiseFor(texts::FileReadError, path_, errno);
+  return st.st_nlink;
 }
 
 std::uint64_t DataFile::size() const {
@@ -138,6 +147,22 @@ void DataFile::flush() {
 bool DataFile::isSameFile(const std::string& path) const {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
+}
+
+std::optional<FileLock> FileLock::tryTake(const DataFile& file, Kind kind) {
+  const int fd = file.descriptor();
+  const int how = (kind == Kind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  int result;
+  while ((result = ::flock(fd, how)) != 0 && errno == EINTR) {
+  }
+  if (result != 0 && errno == EWOULDBLOCK) return std::nullopt;
+  return FileLock(result == 0 ? fd : -1);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::flock(fd_, LOCK_UN);
 }
 
 }  // namespace arkwell

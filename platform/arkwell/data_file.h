@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/stream/file_descriptor.h"
@@ -57,6 +58,13 @@ class DataFile {
   bool isSameFile(const std::string& path) const;
   dev_t device() const { return dev_; }
   ino_t inode() const { return ino_; }
+  uid_t owner() const { return owner_; }
+  // Names the file has now (hard links).
+  std::uint64_t links() const;
+  bool writable() const { return writable_; }
+  // The system's reason the file was opened for reading alone.
+  int readOnlyReason() const { return readOnlyReason_; }
+  int descriptor() const { return fd_.get(); }
 
  private:
   void requireWritable() const;
@@ -66,7 +74,27 @@ class DataFile {
   int readOnlyReason_ = 0;  // errno of the failed read-write open
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  uid_t owner_ = 0;
   std::string path_;
+};
+
+// An advisory lock (flock) on an open data file, held while the object
+// lives; the kernel drops it when the process ends, killed or not. An
+// exclusive lock conflicts with any other process's lock, shared ones only
+// with an exclusive one.
+class FileLock {
+ public:
+  enum class Kind { Shared, Exclusive };
+  // Nothing when another process holds a conflicting lock; waits for no
+  // one. A file system without locks counts as locked.
+  static std::optional<FileLock> tryTake(const DataFile& file, Kind kind);
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&&) = delete;
+  ~FileLock();
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
 };
 
 }  // namespace arkwell

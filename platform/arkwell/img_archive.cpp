@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/arkwell/messages.h"
@@ -51,22 +52,34 @@ constexpr std::size_t kCopyChunk = 1 << 20;
 
 }  // namespace
 
-Archive::Archive(const std::string& path) {
+Archive::Archive(const std::string& path, const Tell& tell) {
   fs::path base(path);
   if (base.has_extension()) base.replace_extension();
   dirPath_ = resolveCase(fs::path(base.string() + ".dir"));
   img_.open(resolveCase(fs::path(base.string() + ".img")));
-  directoryPutBack_ = Journal::recover(img_);
+  // A live change holds the archive until its journal is gone: opening then
+  // neither reads its directory half written nor puts its journal back, and
+  // waits for no one. A journal found is put back only under a lock no
+  // other process shares.
+  const std::optional<FileLock> lock = FileLock::tryTake(
+      img_, Journal::anyFound(img_) ? FileLock::Kind::Exclusive : FileLock::Kind::Shared);
+  if (!lock) fail(msg::kBusy, {img_.path()});
+  const Journal::Opened opened = Journal::recover(img_, tell);
+  directoryPutBack_ = opened.putBack;
+  const auto readDirectory = [&](std::uint64_t pos, std::uint8_t* dst, std::size_t n) {
+    img_.read(pos, dst, n);
+    opened.overlay(pos, dst, n);
+  };
 
   std::uint64_t size = img_.size();
   std::uint8_t head[kV2HeaderSize] = {};
-  if (size >= kV2HeaderSize) img_.read(0, head, sizeof head);
+  if (size >= kV2HeaderSize) readDirectory(0, head, sizeof head);
   if (size >= kV2HeaderSize && hasV2Signature(head)) {
     // The archive carries its own directory; a ".dir" beside it is not its.
     version_ = Version::V2;
     std::uint32_t count = parseV2Count(head, size, img_.path());
     std::vector<std::uint8_t> slots(std::size_t{count} * kEntrySize);
-    img_.read(kV2HeaderSize, slots.data(), slots.size());
+    readDirectory(kV2HeaderSize, slots.data(), slots.size());
     entries_ = parseEntries(slots, count);
     slotsOnDisk_ = count;
     checkEntriesWithin(entries_, size, img_.path());
@@ -77,6 +90,12 @@ Archive::Archive(const std::string& path) {
   }
   disk_ = entries_;
   recountFreeSpace();
+}
+
+FileLock Archive::lockForChange() const {
+  std::optional<FileLock> lock = FileLock::tryTake(img_, FileLock::Kind::Exclusive);
+  if (!lock) fail(msg::kBusy, {img_.path()});
+  return std::move(*lock);
 }
 
 // The ".dir" is refused by its size before it is read: a huge (or sparse)
@@ -325,7 +344,7 @@ void Archive::commitV2(const std::vector<Entry>& list) {
     // kept in the journal first, which opening puts back; both directories
     // point at flushed data.
     if (from < to) {
-      journal_.save(img_, from, to);
+      journal_.save(img_, from, {directory.data() + from, to - from});
       slotsOnDisk_ = slots;
       diskKnown_ = false;
       img_.write(from, directory.data() + from, to - from);

@@ -39,8 +39,17 @@ class Archive {
   // Opens the archive whose ".dir" or ".img" the path names. An ".img" that
   // begins with "VER2" carries its own directory; otherwise the ".dir" of the
   // same name is read. A journal left by an interrupted directory write is
-  // put back first.
-  explicit Archive(const std::string& path);
+  // put back first; `tell` hears of that, and of files found where a journal
+  // would be that were left as they are. Refused while another process
+  // changes the archive.
+  explicit Archive(const std::string& path, const Tell& tell = {});
+
+  // Held by the caller for the time of each change (rename, replace, add,
+  // writeDirectory): another process's opening or change is refused
+  // meanwhile, so none reads a directory half written or puts back the
+  // journal of a change still running. Raises when another process holds
+  // the archive.
+  FileLock lockForChange() const;
 
   // Whether opening put back the directory of an interrupted change.
   bool directoryPutBack() const { return directoryPutBack_; }

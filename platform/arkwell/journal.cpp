@@ -1,6 +1,7 @@
 #include "platform/arkwell/journal.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,45 +9,36 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
-#include "platform/stream/file_descriptor.h"
+#include "platform/arkwell/messages.h"
 #include "platform/stream/file_io.h"
-#include "platform/stream/memory_stream.h"
+#include "platform/stream/temporaries.h"
 #include "platform/texts/texts.h"
 
 namespace arkwell {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kMagic[8] = {'A', 'R', 'K', 'J', 'R', 'N', 'L', '1'};
-// Magic, device, inode, old size, new size, offset, length.
-constexpr std::size_t kHeaderSize = 8 + 6 * 8;
-constexpr std::size_t kChecksumSize = 8;
-
-std::uint64_t loadU64(const std::uint8_t* p) {
-  return std::uint64_t{stream::loadU32(p)} | std::uint64_t{stream::loadU32(p + 4)} << 32;
-}
-
-void storeU64(std::uint8_t* p, std::uint64_t v) {
-  stream::storeU32(p, static_cast<std::uint32_t>(v));
-  stream::storeU32(p + 4, static_cast<std::uint32_t>(v >> 32));
-}
-
-// FNV-1a: enough to tell a torn or stray journal from a whole one.
-std::uint64_t checksum(const std::uint8_t* p, std::size_t n) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-  return h;
-}
+namespace jf = journal_format;
 
 struct Location {
   std::string folder, path;
 };
 
+// The archive's file with its symbolic links followed, so that every path
+// to it finds the same journal; the path it was opened by where that cannot
+// be told.
+std::string realFile(const DataFile& img) {
+  char* real = ::realpath(img.path().c_str(), nullptr);
+  std::string out = real ? real : img.path();
+  std::free(real);
+  return img.isSameFile(out) ? out : img.path();
+}
+
 Location besideArchive(const DataFile& img) {
-  const fs::path p(img.path());
+  const fs::path p(realFile(img));
   const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   return {folder, folder + "/." + p.filename().string() + ".journal"};
 }
@@ -58,166 +50,284 @@ Location inPrivateFolder(const DataFile& img) {
 
 [[noreturn]] void raiseFor(int id, const std::string& path, int err) { texts::raise(id, {path, std::strerror(err)}); }
 
-// Writes the journal at `at` and makes it and its name durable.
-void writeDurably(const Location& at, const std::vector<std::uint8_t>& bytes) {
-  stream::FileDescriptor fd(::open(at.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+// Makes the journal at `at` as a new file (never one that is there already,
+// which may be anyone's), and it and its name durable.
+stream::FileDescriptor createNew(const Location& at, const std::vector<std::uint8_t>& bytes) {
+  stream::FileDescriptor fd(
+      ::open(at.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
   if (!fd) raiseFor(texts::FileCreateError, at.path, errno);
-  writeAt(fd.get(), at.path, 0, bytes.data(), bytes.size());
-  if (::fdatasync(fd.get()) != 0 || fd.close() != 0) raiseFor(texts::FileWriteError, at.path, errno);
+  try {
+    writeAt(fd.get(), at.path, 0, bytes.data(), bytes.size());
+    if (::fdatasync(fd.get()) != 0) raiseFor(texts::FileWriteError, at.path, errno);
+  } catch (...) {
+    if (stream::namesFile(at.path, fd.get())) ::unlink(at.path.c_str());
+    throw;
+  }
   stream::syncFolder(at.folder);
+  return fd;
 }
 
-// The journal at `at` when it is whole and belongs to `img` as it is now.
-std::optional<journal_format::Record> readJournal(const Location& at, const DataFile& img) {
-  stream::FileDescriptor fd(::open(at.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd) return std::nullopt;
-  struct stat st {};
-  const std::uint64_t imgSize = img.size();
-  // The kept bytes were part of the archive, which has not shrunk since.
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::uint64_t>(st.st_size) > imgSize + kHeaderSize + kChecksumSize)
-    return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
-    done += static_cast<std::size_t>(n);
+bool sameInode(int a, int b) {
+  struct stat sa {}, sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Removes the journal `fd` at `at`, while that name still is that file; one
+// that cannot be removed is emptied, which makes it a torn one that nothing
+// puts back.
+void removeJournal(const Location& at, int fd) {
+  if (!stream::namesFile(at.path, fd)) return;
+  if (::unlink(at.path.c_str()) != 0 && errno != ENOENT) {
+    stream::FileDescriptor w(::open(at.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (w && sameInode(w.get(), fd) && ::ftruncate(w.get(), 0) == 0) ::fdatasync(w.get());
   }
-  std::optional<journal_format::Record> r = journal_format::decode(bytes);
-  // The inode names the archive; the device number may change between
-  // boots for a removable disk (the private journal's name carries it).
-  if (!r || r->inode != img.inode()) return std::nullopt;
-  if (imgSize < r->oldSize || imgSize > r->newSize || r->offset + r->bytes.size() > r->oldSize) return std::nullopt;
-  return r;
+  stream::syncFolder(at.folder);
 }
 
 // Writes the kept bytes back; `cutBack` also cuts what the directory write
 // added past the old end (only while nothing else has been added there).
-void putBackRecord(DataFile& img, const journal_format::Record& r, bool cutBack) {
-  if (!r.bytes.empty()) img.write(r.offset, r.bytes.data(), r.bytes.size());
-  if (cutBack) img.truncate(r.oldSize);
+void putBackBytes(DataFile& img, const jf::Header& h, const std::vector<std::uint8_t>& kept, bool cutBack) {
+  if (!kept.empty()) img.write(h.offset, kept.data(), kept.size());
+  if (cutBack) img.truncate(h.oldSize);
   img.flush();
 }
 
-// Removes the journal; one that cannot be removed is emptied, which makes it
-// a torn one that nothing puts back.
-void removeFile(const Location& at) {
-  if (::unlink(at.path.c_str()) != 0 && errno != ENOENT) {
-    stream::FileDescriptor fd(::open(at.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
-    if (fd) ::fdatasync(fd.get());
+// Exactly n bytes at pos of `fd`; false when the file ends first.
+bool readAt(int fd, const std::string& path, std::uint64_t pos, std::uint8_t* dst, std::size_t n) {
+  while (n > 0) {
+    const ssize_t got = ::pread(fd, dst, n, static_cast<off_t>(pos));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) raiseFor(texts::FileReadError, path, errno);
+    if (got == 0) return false;
+    dst += got;
+    pos += static_cast<std::uint64_t>(got);
+    n -= static_cast<std::size_t>(got);
   }
-  stream::syncFolder(at.folder);
+  return true;
+}
+
+enum class Verdict { Gone, Left, Torn, Fits };
+
+struct Judged {
+  Verdict verdict = Verdict::Left;
+  const char* reason = nullptr;  // why it was left
+  stream::FileDescriptor fd;
+  jf::Header header;
+  std::vector<std::uint8_t> kept;
+};
+
+Judged left(const char* reason) {
+  Judged j;
+  j.reason = reason;
+  return j;
+}
+
+// Compares the archive with the journal block by block, reading each only
+// as far as the header's sizes say, and stops at the first block that does
+// not fit: a large planted file costs no more than its first blocks.
+void compareBlocks(Judged& j, const std::string& journalPath, const DataFile& img) {
+  const jf::Header& h = j.header;
+  const std::uint64_t imgSize = img.size();
+  jf::Checksum sum;
+  std::uint8_t head[jf::kHeaderSize];
+  readAt(j.fd.get(), journalPath, 0, head, sizeof head);
+  sum.add(head);
+  jf::Fit fit;
+  std::vector<std::uint8_t> record, disk;
+  std::uint64_t pos = jf::kHeaderSize;
+  for (std::uint64_t i = 0; i < h.blocks(); ++i) {
+    const jf::Block b = jf::block(h, i);
+    const auto freshSize = static_cast<std::size_t>(b.size());
+    record.resize(freshSize + static_cast<std::size_t>(jf::keptIn(h, b)));
+    if (!readAt(j.fd.get(), journalPath, pos, record.data(), record.size())) {
+      j.verdict = Verdict::Torn;
+      return;
+    }
+    pos += record.size();
+    sum.add(record);
+    disk.resize(imgSize > b.begin ? static_cast<std::size_t>(std::min(b.end, imgSize) - b.begin) : 0);
+    img.read(b.begin, disk.data(), disk.size());
+    const std::span<const std::uint8_t> fresh(record.data(), freshSize), kept(record.data() + freshSize,
+                                                                           record.size() - freshSize);
+    fit.add(jf::classify(disk, kept, fresh));
+    if (!fit.fits()) {
+      j = left(msg::kOtherArchive);
+      return;
+    }
+    j.kept.insert(j.kept.end(), kept.begin(), kept.end());
+  }
+  std::uint8_t trailer[jf::kSumSize];
+  const bool whole = readAt(j.fd.get(), journalPath, pos, trailer, sizeof trailer);
+  // A journal whose write stopped where its size was already set: the
+  // directory write had not begun.
+  j.verdict = whole && jf::loadU64(trailer) == sum.value() ? Verdict::Fits : Verdict::Torn;
+}
+
+// What the file at `at` (found as `st`, not followed) is to the archive.
+Judged judge(const Location& at, const struct stat& st, const DataFile& img) {
+  if (!S_ISREG(st.st_mode)) return left(msg::kNotRegular);
+  if (st.st_uid != ::geteuid() && st.st_uid != img.owner()) return left(msg::kOtherOwner);
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return left(msg::kOthersWrite);
+  Judged j;
+  j.fd.reset(::open(at.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!j.fd) {
+    if (errno == ENOENT) {
+      j.verdict = Verdict::Gone;
+      return j;
+    }
+    throw texts::Error(texts::format(msg::kJournalUnreadable, {img.path(), at.path, std::strerror(errno)}));
+  }
+  // The file opened is the one looked at, not one put in its place since.
+  struct stat now {};
+  if (::fstat(j.fd.get(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino ||
+      now.st_uid != st.st_uid || now.st_mode != st.st_mode)
+    return left(msg::kNotRegular);
+  const auto size = static_cast<std::uint64_t>(now.st_size);
+  std::uint8_t head[jf::kHeaderSize] = {};
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof head));
+  if (!readAt(j.fd.get(), at.path, 0, head, n) || n < sizeof head) {
+    j.verdict = jf::couldBeTornStart({head, n}) ? Verdict::Torn : Verdict::Left;
+    j.reason = msg::kNotJournal;
+    return j;
+  }
+  const std::optional<jf::Header> h = jf::decodeHeader(head);
+  if (!h || size > h->journalSize()) return left(msg::kNotJournal);
+  j.header = *h;
+  // A kill stopped the journal's write: nothing was written over the
+  // directory yet.
+  if (size < h->journalSize()) {
+    j.verdict = Verdict::Torn;
+    return j;
+  }
+  const std::uint64_t imgSize = img.size();
+  if (imgSize < h->oldSize || imgSize > h->newSize) return left(msg::kOtherArchive);
+  compareBlocks(j, at.path, img);
+  return j;
 }
 
 }  // namespace
 
-namespace journal_format {
-
-std::vector<std::uint8_t> encode(const Record& r) {
-  std::vector<std::uint8_t> out(kHeaderSize + r.bytes.size() + kChecksumSize);
-  std::memcpy(out.data(), kMagic, sizeof kMagic);
-  const std::uint64_t fields[] = {r.device, r.inode, r.oldSize, r.newSize, r.offset, r.bytes.size()};
-  for (std::size_t i = 0; i < std::size(fields); ++i) storeU64(out.data() + 8 + 8 * i, fields[i]);
-  std::copy(r.bytes.begin(), r.bytes.end(), out.begin() + kHeaderSize);
-  const std::size_t body = out.size() - kChecksumSize;
-  storeU64(out.data() + body, checksum(out.data(), body));
-  return out;
-}
-
-std::optional<Record> decode(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < kHeaderSize + kChecksumSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-    return std::nullopt;
-  const std::size_t body = bytes.size() - kChecksumSize;
-  if (loadU64(bytes.data() + 48) != body - kHeaderSize || loadU64(bytes.data() + body) != checksum(bytes.data(), body))
-    return std::nullopt;
-  Record r;
-  r.device = loadU64(bytes.data() + 8);
-  r.inode = loadU64(bytes.data() + 16);
-  r.oldSize = loadU64(bytes.data() + 24);
-  r.newSize = loadU64(bytes.data() + 32);
-  r.offset = loadU64(bytes.data() + 40);
-  r.bytes.assign(bytes.begin() + kHeaderSize, bytes.begin() + static_cast<std::ptrdiff_t>(body));
-  return r;
-}
-
-}  // namespace journal_format
-
-void Journal::save(DataFile& img, std::uint64_t from, std::uint64_t to) {
+void Journal::save(DataFile& img, std::uint64_t from, std::span<const std::uint8_t> newBytes) {
   // Data may have been added since that write failed: the file keeps its
   // length.
-  if (!path_.empty()) {
-    putBackRecord(img, record_, false);
+  if (file_) {
+    putBackBytes(img, header_, kept_, false);
     remove();
   }
-  journal_format::Record r;
-  r.device = img.device();
-  r.inode = img.inode();
-  r.oldSize = img.size();
-  r.newSize = std::max(r.oldSize, to);
-  r.offset = from;
-  const std::uint64_t end = std::min(to, r.oldSize);
-  if (from < end) {
-    r.bytes.resize(static_cast<std::size_t>(end - from));
-    img.read(from, r.bytes.data(), r.bytes.size());
-  }
-  const std::vector<std::uint8_t> bytes = journal_format::encode(r);
-  // Beside the archive where its folder takes the file, else in the user's
-  // private folder; where neither does, the change is refused before the
-  // directory is touched.
-  Location at = besideArchive(img);
-  try {
-    writeDurably(at, bytes);
-  } catch (const texts::Error&) {
-    ::unlink(at.path.c_str());
-    stream::makeOldCopyFolder();
-    at = inPrivateFolder(img);
+  jf::Header h;
+  h.device = img.device();
+  h.inode = img.inode();
+  h.oldSize = img.size();
+  h.offset = from;
+  h.length = newBytes.size();
+  h.newSize = std::max(h.oldSize, h.end());
+  std::vector<std::uint8_t> kept(static_cast<std::size_t>(h.kept()));
+  img.read(from, kept.data(), kept.size());
+  const std::vector<std::uint8_t> bytes = jf::encode(h, kept, newBytes);
+  // Beside the archive where its folder takes a new file of that name and
+  // the archive has one name; else in the user's private folder, where any
+  // of its names finds it. Where neither takes it, the change is refused
+  // before the directory is touched.
+  Location at;
+  stream::FileDescriptor fd;
+  if (img.links() == 1) {
+    at = besideArchive(img);
     try {
-      writeDurably(at, bytes);
-    } catch (...) {
-      ::unlink(at.path.c_str());
-      throw;
+      fd = createNew(at, bytes);
+    } catch (const texts::Error&) {
     }
   }
+  if (!fd) {
+    stream::makeOldCopyFolder();
+    at = inPrivateFolder(img);
+    // The folder is the user's alone, and no change of this archive is
+    // running but this one: a journal of that name is of a file that had
+    // the archive's inode before, or was not this archive's at opening.
+    ::unlink(at.path.c_str());
+    fd = createNew(at, bytes);
+  }
+  file_ = std::move(fd);
   path_ = at.path;
   folder_ = at.folder;
-  record_ = std::move(r);
+  header_ = h;
+  kept_ = std::move(kept);
   step("journal written");
 }
 
 void Journal::remove() {
-  if (path_.empty()) return;
-  removeFile({folder_, path_});
+  if (!file_) return;
+  removeJournal({folder_, path_}, file_.get());
+  file_.reset();
   path_.clear();
-  record_ = {};
+  kept_.clear();
   step("journal removed");
 }
 
 bool Journal::putBack(DataFile& img) noexcept {
-  if (path_.empty()) return true;
+  if (!file_) return true;
   try {
-    putBackRecord(img, record_, true);
-    removeFile({folder_, path_});
+    putBackBytes(img, header_, kept_, true);
+    removeJournal({folder_, path_}, file_.get());
+    file_.reset();
     path_.clear();
-    record_ = {};
+    kept_.clear();
     return true;
   } catch (...) {
     return false;
   }
 }
 
-bool Journal::recover(DataFile& img) {
-  bool putBack = false;
+bool Journal::anyFound(const DataFile& img) {
+  struct stat st {};
+  for (const Location& at : {besideArchive(img), inPrivateFolder(img)})
+    if (::lstat(at.path.c_str(), &st) == 0) return true;
+  return false;
+}
+
+void Journal::Opened::overlay(std::uint64_t pos, std::uint8_t* dst, std::size_t n) const {
+  const std::uint64_t from = std::max(pos, offset), to = std::min(pos + n, offset + shown.size());
+  if (from < to)
+    std::copy_n(shown.begin() + static_cast<std::ptrdiff_t>(from - offset), to - from, dst + (from - pos));
+}
+
+Journal::Opened Journal::recover(DataFile& img, const Tell& tell) {
+  Opened out;
   for (const Location& at : {besideArchive(img), inPrivateFolder(img)}) {
-    if (::access(at.path.c_str(), F_OK) != 0) continue;
-    if (std::optional<journal_format::Record> r = readJournal(at, img)) {
-      putBackRecord(img, *r, true);
-      putBack = true;
+    struct stat st {};
+    if (::lstat(at.path.c_str(), &st) != 0) continue;
+    Judged j = judge(at, st, img);
+    const auto say = [&](const std::string& line) {
+      if (tell) tell(line);
+    };
+    switch (j.verdict) {
+      case Verdict::Gone:
+        break;
+      case Verdict::Left:
+        say(texts::format(msg::kJournalLeft, {at.path, j.reason, img.path()}));
+        break;
+      case Verdict::Torn:
+        removeJournal(at, j.fd.get());
+        break;
+      case Verdict::Fits:
+        if (!img.writable()) {
+          // Listed from the journal; the file and the journal stay for
+          // someone who may write them.
+          say(texts::format(msg::kListedFromJournal, {img.path(), std::strerror(img.readOnlyReason())}));
+          if (out.shown.empty()) {
+            out.offset = j.header.offset;
+            out.shown = std::move(j.kept);
+          }
+          break;
+        }
+        putBackBytes(img, j.header, j.kept, true);
+        out.putBack = true;
+        step("journal put back");
+        say(texts::format(msg::kDirectoryPutBack, {img.path()}));
+        removeJournal(at, j.fd.get());
+        break;
     }
-    removeFile(at);
   }
-  return putBack;
+  return out;
 }
 
 }  // namespace arkwell

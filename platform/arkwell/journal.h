@@ -7,46 +7,46 @@
 // bytes back first: a kill at any moment leaves the old directory or the
 // new one.
 //
-// The journal is a hidden file beside the archive (".gta3.img.journal"), or,
-// where that folder takes no new file, one in the user's private state
-// folder named after the archive's device and inode. It names its archive
-// (device, inode, size) and carries a checksum, so that a journal torn while
-// it was written, or one of another file, is recognised and ignored: the
-// directory is then still the old one, as nothing was written over it yet.
+// The journal is a new hidden file beside the archive's real file (links
+// followed), ".NAME.img.journal"; where that folder takes no new file, where
+// a file of that name is there already, or where the archive has several
+// names (hard links), it is one in the user's private state folder named
+// after the archive's device and inode, which any of its names finds.
+//
+// A file found there is a file anyone may have put there, so opening puts it
+// back only when it is the record of an interrupted write of this archive: a
+// regular file of the user's or of the archive's owner that no one else may
+// write, whose header and checksums are intact, and whose blocks the
+// archive's bytes fit (see journal_format.h). A copied or moved archive
+// whose bytes fit its journal is put back like the original. A journal of
+// ours that a kill tore while it was written (the directory was not touched
+// yet) is removed; any other file is left as it is and named in a notice.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/arkwell/data_file.h"
+#include "platform/arkwell/journal_format.h"
+#include "platform/stream/file_descriptor.h"
 
 namespace arkwell {
 
-// The journal's bytes, on byte buffers (exposed for tests of the format).
-namespace journal_format {
-
-struct Record {
-  std::uint64_t device = 0, inode = 0;
-  std::uint64_t oldSize = 0;  // of the archive before the write
-  std::uint64_t newSize = 0;  // of the archive once written
-  std::uint64_t offset = 0;   // of the kept bytes
-  std::vector<std::uint8_t> bytes;
-};
-
-std::vector<std::uint8_t> encode(const Record& r);
-// Nothing when the bytes are not one whole, intact journal.
-std::optional<Record> decode(const std::vector<std::uint8_t>& bytes);
-
-}  // namespace journal_format
+// Receives one line for the user.
+using Tell = std::function<void(const std::string&)>;
 
 class Journal {
  public:
-  // Keeps bytes [from, to) of `img` durably in a journal; `to` may reach past
-  // the end of the file, which the rollback then cuts back to its old size.
-  // A journal left by a write that failed is put back first.
-  void save(DataFile& img, std::uint64_t from, std::uint64_t to);
+  // Keeps the bytes of `img` that writing `newBytes` at `from` overwrites
+  // durably in a journal; the write may reach past the end of the file,
+  // which the rollback then cuts back to its old size. A journal left by a
+  // write that failed is put back first.
+  void save(DataFile& img, std::uint64_t from, std::span<const std::uint8_t> newBytes);
   // The directory is durable: the journal goes.
   void remove();
   // After a failed directory write: puts the kept bytes back at once and
@@ -54,13 +54,32 @@ class Journal {
   // opening) when that fails too. True when no journal is kept.
   bool putBack(DataFile& img) noexcept;
 
-  // At opening: puts back the bytes of a complete journal of this archive and
-  // removes it; true when it did. A torn or foreign journal is removed.
-  static bool recover(DataFile& img);
+  // Whether a file stands where a journal of `img` would be.
+  static bool anyFound(const DataFile& img);
+
+  // What opening shows of the archive's directory.
+  struct Opened {
+    bool putBack = false;  // a journal was put back
+    // Old bytes at `offset` to list in place of the file's: a journal that
+    // fits an archive the user may not write, which stays as it is.
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> shown;
+    // Copies the shown bytes over `dst`, the file's n bytes at `pos`.
+    void overlay(std::uint64_t pos, std::uint8_t* dst, std::size_t n) const;
+  };
+  // At opening, under a lock on the archive that no live change holds: puts
+  // back a journal of this archive, tells `tell` so, and only then removes
+  // it (a kill in between leaves it to be put back and told again). Every
+  // file that is not such a journal is named to `tell` and left. Raises when
+  // a journal cannot be read, as the directory may then be half written.
+  static Opened recover(DataFile& img, const Tell& tell);
 
  private:
-  std::string path_;     // empty while no journal is on disk
+  stream::FileDescriptor file_;  // the journal on disk, while there is one
+  std::string path_;
   std::string folder_;
-  journal_format::Record record_;
+  journal_format::Header header_;
+  std::vector<std::uint8_t> kept_;
 };
+
 }  // namespace arkwell

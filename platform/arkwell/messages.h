@@ -14,6 +14,22 @@ inline constexpr const char* kDirTooLarge =
     "for %s.";
 inline constexpr const char* kDirectoryPutBack =
     "A change to \"%s\" was interrupted: its directory was put back as it was before that change.";
+inline constexpr const char* kListedFromJournal =
+    "A change to \"%s\" was interrupted, and the archive cannot be written (%s): it is listed as it was before "
+    "that change, and left as it is.";
+inline constexpr const char* kJournalUnreadable =
+    "A change to \"%s\" was interrupted, and its journal \"%s\" cannot be read (%s): the archive is not opened, "
+    "as its directory may be half written.";
+// A file where a journal would be that is not one of this archive; the
+// second argument is one of the reasons below.
+inline constexpr const char* kJournalLeft =
+    "The file \"%s\" was left as it is: %s, so it is not the journal of an interrupted change of \"%s\".";
+inline constexpr const char* kNotRegular = "it is not a regular file";
+inline constexpr const char* kOtherOwner = "it belongs to another user";
+inline constexpr const char* kOthersWrite = "other users may write it";
+inline constexpr const char* kNotJournal = "it holds no journal";
+inline constexpr const char* kOtherArchive = "the archive does not hold the bytes it was written for";
+inline constexpr const char* kBusy = "\"%s\" is being changed or opened by another program: try again once it is done.";
 inline constexpr const char* kNoArchive = "No IMG archive is open.";
 inline constexpr const char* kArchiveFull = "The archive \"%s\" has no room for %s more bytes.";
 inline constexpr const char* kFileTooLarge = "The file \"%s\" is too large for an IMG archive.";

@@ -6,11 +6,16 @@
 //   platform_arkwell_kill_loop [--kills N] [--seed S] [--sync] [operation...]
 //
 // Operations: add, delete, rename, replace, grow (an add that makes the
-// directory outgrow its sectors), and big-add, big-delete, big-grow on an
-// archive of 5,000 entries, whose directory is written in many blocks; all
-// of them when none is named. Each one is
-// killed N times (100 unless told) while it runs; runs that finish before the
-// kill are checked too but not counted. Exits 1 when an archive is bad.
+// directory outgrow its sectors), big-add, big-delete, big-grow on an
+// archive of 5,000 entries and huge-add, huge-delete, huge-grow on one of
+// 17,000, whose directories are written in many blocks; all of them when
+// none is named. Each one is killed N times (100 unless told) while it runs;
+// runs that finish before the kill are checked too but not counted. Then
+// the change is stopped once its new directory is written, and the opening
+// that puts the old one back is killed N times at random moments: each
+// archive is checked as above, and the opening after each kill must still
+// tell that a change was interrupted, unless the killed one told it first.
+// Exits 1 when an archive is bad or a put-back goes untold.
 //
 // A killed process loses none of the writes it made, flushed or not, so the
 // flushes are left out unless --sync is given: on a busy disk each one takes
@@ -103,6 +108,10 @@ const Operation kOperations[] = {
     {"big-delete", 5000, 5000, deleteTwo, 1900},
     // 5,055 entries fill 79 sectors.
     {"big-grow", 5055, 5055, addTwo, 1900},
+    {"huge-add", 17000, 17000, addTwo, 1900},
+    {"huge-delete", 17000, 17000, deleteTwo, 1900},
+    // 17,023 entries fill 266 sectors.
+    {"huge-grow", 17023, 17023, addTwo, 1900},
 };
 
 using imgtest::Inspection;
@@ -180,6 +189,82 @@ Outcome runChild(const std::string& dir, const Operation& op, Clock::duration de
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? Outcome::Killed : Outcome::Failed;
 }
 
+// Opens the archive in a child killed `delay` after it starts (never, when
+// delay is negative); whether the child told that a directory was put back.
+struct Opening {
+  bool told = false, finished = false;
+  Clock::duration took{};
+};
+
+Opening openInChild(const std::string& img, Clock::duration delay) {
+  Opening out;
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return out;
+  const pid_t pid = ::fork();
+  if (pid < 0) return out;
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    IMGSetNoticeHook(
+        [](const char*, void* fd) {
+          const char told = 'n';
+          if (::write(*static_cast<int*>(fd), &told, 1) != 1) ::_exit(3);
+        },
+        &pipeFds[1]);
+    const char ready = 'r', done = 'd';
+    if (::write(pipeFds[1], &ready, 1) != 1) ::_exit(3);
+    IMGLoadImg(img.c_str());
+    if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  char byte = 0;
+  const bool started = ::read(pipeFds[0], &byte, 1) == 1;
+  const auto start = Clock::now();
+  if (started && delay >= Clock::duration::zero()) {
+    const auto until = start + delay;
+    while (Clock::now() < until) {
+    }
+    ::kill(pid, SIGKILL);
+  }
+  while (started && ::read(pipeFds[0], &byte, 1) == 1) {
+    out.told = out.told || byte == 'n';
+    if (byte == 'd') {
+      out.finished = true;
+      out.took = Clock::now() - start;
+    }
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+// Runs the change in a child that ends once its new directory is written,
+// before that write is flushed and its journal removed.
+bool stopOnceWritten(const std::string& dir, const Operation& op) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    IMGLoadImg((dir + "/arc.img").c_str());
+    IMGSetStepHook([](const char* step, void*) { return std::strcmp(step, "directory written") == 0 ? (::_exit(0), 0) : 0; },
+                   nullptr);
+    op.run(dir);
+    ::_exit(1);
+  }
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The files a killed change left: the archive and its journal.
+void keep(const std::string& img, const std::string& journal, const std::string& to) {
+  fs::copy_file(img, to + ".img", fs::copy_options::overwrite_existing);
+  fs::copy_file(journal, to + ".journal", fs::copy_options::overwrite_existing);
+}
+void bringBack(const std::string& from, const std::string& img, const std::string& journal) {
+  fs::copy_file(from + ".img", img, fs::copy_options::overwrite_existing);
+  fs::copy_file(from + ".journal", journal, fs::copy_options::overwrite_existing);
+}
+
 bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_64& rng) {
   const std::string img = dir + "/arc.img";
   build(dir, op);
@@ -203,7 +288,7 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
   }
 
   std::uniform_int_distribution<Clock::rep> pick(0, typical.count());
-  int killed = 0, finished = 0, asOld = 0, asNew = 0;
+  int killed = 0, finished = 0, asOld = 0, asNew = 0, bad = 0;
   g_putBack = 0;
   for (int attempt = 0; killed < kills && attempt < kills * 20; ++attempt) {
     build(dir, op);
@@ -224,20 +309,62 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
     if (!problem.empty()) {
       std::printf("%s: attempt %d (%s): %s\n", op.name, attempt,
                   outcome == Outcome::Killed ? "killed" : "finished", problem.c_str());
-      fs::copy_file(img, dir + "/failed-" + op.name + ".img", fs::copy_options::overwrite_existing);
-      return false;
+      if (bad++ == 0) fs::copy_file(img, dir + "/failed-" + op.name + ".img", fs::copy_options::overwrite_existing);
+      continue;
     }
     (isNew ? asNew : asOld)++;
   }
-  const int putBack = g_putBack;
-  std::printf("%-10s %d kills, %d runs finished first; left old %d (%d put back), new %d (the change takes %lld us)\n",
-              op.name, killed, finished, asOld, putBack, asNew,
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(typical).count()));
+  const auto us = [](Clock::duration d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+  };
+  std::printf("%-11s %d kills, %d runs finished first; left old %d (%d put back), new %d, bad %d "
+              "(the change takes %lld us)\n",
+              op.name, killed, finished, asOld, g_putBack, asNew, bad, us(typical));
   if (killed < kills) {
     std::printf("%s: only %d of %d runs were killed while running\n", op.name, killed, kills);
     return false;
   }
-  return true;
+
+  // The change stopped with its new directory written: each opening puts
+  // the old one back, and is killed while it does.
+  const std::string journal = dir + "/.arc.img.journal", kept = dir + "/kept";
+  build(dir, op);
+  if (!stopOnceWritten(dir, op) || !fs::exists(journal) || inspect(img).entries == before.entries) {
+    std::printf("%s: the stopped change left no directory to put back\n", op.name);
+    return false;
+  }
+  keep(img, journal, kept);
+  std::vector<Clock::duration> opens(9);
+  for (Clock::duration& took : opens) {
+    bringBack(kept, img, journal);
+    took = openInChild(img, Clock::duration(-1)).took;
+  }
+  std::sort(opens.begin(), opens.end());
+  const Clock::duration typicalOpen = opens[opens.size() / 2];
+  std::uniform_int_distribution<Clock::rep> pickOpen(0, typicalOpen.count());
+  int openingsKilled = 0, toldByKilled = 0, untold = 0, badAfter = 0;
+  for (int attempt = 0; openingsKilled < kills && attempt < kills * 20; ++attempt) {
+    bringBack(kept, img, journal);
+    const Opening opening = openInChild(img, Clock::duration(pickOpen(rng)));
+    openingsKilled += !opening.finished;
+    toldByKilled += opening.told;
+    const int putBackBefore = g_putBack;
+    std::string problem = libraryOpens(img) ? "" : "the library does not open it";
+    const Inspection now = inspect(img);
+    if (problem.empty()) problem = now.problem;
+    if (problem.empty() && now.entries != before.entries) problem = "the old directory is not back";
+    if (problem.empty() && !opening.told && g_putBack == putBackBefore) problem = "no opening told of the put-back";
+    if (problem == "no opening told of the put-back") {
+      ++untold;
+    } else if (!problem.empty()) {
+      std::printf("%s: put-back %d (%s): %s\n", op.name, attempt, opening.finished ? "finished" : "killed",
+                  problem.c_str());
+      ++badAfter;
+    }
+  }
+  std::printf("%-11s %d put-backs killed (%d told before the kill), bad %d, untold %d (a put-back takes %lld us)\n",
+              op.name, openingsKilled, toldByKilled, badAfter, untold, us(typicalOpen));
+  return bad == 0 && badAfter == 0 && untold == 0 && openingsKilled == kills;
 }
 
 }  // namespace
@@ -258,7 +385,8 @@ int main(int argc, char** argv) {
       auto it = std::find_if(std::begin(kOperations), std::end(kOperations),
                              [&](const Operation& op) { return arg == op.name; });
       if (it == std::end(kOperations)) {
-        std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--sync] [add|delete|rename|replace|grow|big-add|big-delete|big-grow...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--sync] [add|delete|rename|replace|grow|big-add|big-delete|big-grow|"
+                     "huge-add|huge-delete|huge-grow...]\n", argv[0]);
         return 2;
       }
       chosen.push_back(&*it);

@@ -190,8 +190,9 @@ TEST_F(TornDirectoryTest, EveryTornWriteLeavesTheWholeOldOrTheWholeNewDirectory)
   }
 }
 
-// A journal of another file (the archive was replaced since) or one torn
-// while it was written is removed and puts nothing back.
+// A journal torn while it was written is removed and puts nothing back; a
+// whole one of another file (the archive was replaced since) puts nothing
+// back either, and is named and left as it is.
 TEST_F(TornDirectoryTest, ATornOrForeignJournalIsIgnored) {
   build(5000);
   const Change& remove = kChanges[0];
@@ -217,8 +218,8 @@ TEST_F(TornDirectoryTest, ATornOrForeignJournalIsIgnored) {
   imgtest::writeBytes(dir_ + "/other.img", other);
   fs::rename(dir_ + "/other.img", img());
   IMGLoadImg(img().c_str());
-  EXPECT_EQ(g_notices, 0);
-  EXPECT_FALSE(fs::exists(journal()));
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_TRUE(fs::exists(journal()));
   EXPECT_EQ(stream::readFile(img()), other);
 }
 
