@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <memory>
+#include <string>
 
 #include "platform/dialogs/qt_dialogs.h"
+#include "platform/stream/file_io.h"
 #include "platform/widgets/display_start.h"
 #include "textedit/ui/application.h"
 #include "textedit/ui/language.h"
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
   display.started();
   dialogs::QtDialogs dialogs;
   dialogs::setCurrent(&dialogs);
+  // A save in place that a kill interrupted, put back when its file is
+  // read or saved again, is told the way every other message is.
+  stream::setSaveNotice([](const std::string& message) { dialogs::current().info(message); });
   // The user's language module, when there is one, before the first text.
   quillet::SelectStartupLanguageModule();
   quillet::InitApplication();

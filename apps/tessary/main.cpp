@@ -15,6 +15,7 @@
 #include "apps/tessary/console_dialogs.h"
 #include "platform/dialogs/qt_dialogs.h"
 #include "platform/dxt/about_window.h"
+#include "platform/stream/file_io.h"
 #include "platform/widgets/display_start.h"
 #include "platform/widgets/guarded.h"
 #include "texeditor/txd/command_line.h"
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
     dialogs::setCurrent(&consoledialogs);
   else
     dialogs::setCurrent(&windowdialogs);
+  // A save in place that a kill interrupted, put back when its file is
+  // read or saved again, is told the way every other message is.
+  stream::setSaveNotice([](const std::string& message) { dialogs::current().info(message); });
   tessary::InitApplication();
   // The DXT library's version window, shown by its about call.
   dxt::installAboutWindow();

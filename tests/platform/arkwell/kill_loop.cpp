@@ -146,6 +146,16 @@ void build(const std::string& dir, const Operation& op) {
   fs::copy_file(pristine, dir + "/arc.img", fs::copy_options::overwrite_existing);
 }
 
+// Kills the child `delay` after `start` (never, when delay is negative).
+// Spins rather than sleeps: a sleep's wake-up is far coarser than the steps.
+void killAt(pid_t pid, Clock::time_point start, Clock::duration delay) {
+  if (delay < Clock::duration::zero()) return;
+  const auto until = start + delay;
+  while (Clock::now() < until) {
+  }
+  ::kill(pid, SIGKILL);
+}
+
 // Killed: before the change was done; Finished: the change was done, whether
 // or not the kill came after that.
 enum class Outcome { Killed, Finished, Failed };
@@ -173,13 +183,7 @@ Outcome runChild(const std::string& dir, const Operation& op, Clock::duration de
   char byte = 0;
   const bool started = ::read(pipeFds[0], &byte, 1) == 1;
   const auto start = Clock::now();
-  if (started && delay >= Clock::duration::zero()) {
-    // Spin rather than sleep: a sleep's wake-up is far coarser than the steps.
-    const auto until = start + delay;
-    while (Clock::now() < until) {
-    }
-    ::kill(pid, SIGKILL);
-  }
+  if (started) killAt(pid, start, delay);
   const bool done = started && ::read(pipeFds[0], &byte, 1) == 1;
   if (took) *took = Clock::now() - start;
   ::close(pipeFds[0]);
@@ -220,12 +224,7 @@ Opening openInChild(const std::string& img, Clock::duration delay) {
   char byte = 0;
   const bool started = ::read(pipeFds[0], &byte, 1) == 1;
   const auto start = Clock::now();
-  if (started && delay >= Clock::duration::zero()) {
-    const auto until = start + delay;
-    while (Clock::now() < until) {
-    }
-    ::kill(pid, SIGKILL);
-  }
+  if (started) killAt(pid, start, delay);
   while (started && ::read(pipeFds[0], &byte, 1) == 1) {
     out.told = out.told || byte == 'n';
     if (byte == 'd') {
@@ -239,15 +238,28 @@ Opening openInChild(const std::string& img, Clock::duration delay) {
   return out;
 }
 
-// Runs the change in a child that ends once its new directory is written,
-// before that write is flushed and its journal removed.
-bool stopOnceWritten(const std::string& dir, const Operation& op) {
+// Runs the change in a child that ends once a directory listing other
+// entries than `before` is written, before that write is flushed and its
+// journal removed. A growing directory first writes the old entries at their
+// moved data: that write lists the same entries and is passed over.
+const Inspection* g_stopUnlike = nullptr;
+const std::string* g_stopImg = nullptr;
+
+bool stopOnceWritten(const std::string& dir, const Operation& op, const Inspection& before) {
+  const std::string img = dir + "/arc.img";
   const pid_t pid = ::fork();
   if (pid < 0) return false;
   if (pid == 0) {
-    IMGLoadImg((dir + "/arc.img").c_str());
-    IMGSetStepHook([](const char* step, void*) { return std::strcmp(step, "directory written") == 0 ? (::_exit(0), 0) : 0; },
-                   nullptr);
+    g_stopUnlike = &before;
+    g_stopImg = &img;
+    IMGLoadImg(img.c_str());
+    IMGSetStepHook(
+        [](const char* step, void*) {
+          if (std::strcmp(step, "directory written") == 0 && inspect(*g_stopImg).entries != g_stopUnlike->entries)
+            ::_exit(0);
+          return 0;
+        },
+        nullptr);
     op.run(dir);
     ::_exit(1);
   }
@@ -329,7 +341,7 @@ bool loop(const std::string& dir, const Operation& op, int kills, std::mt19937_6
   // the old one back, and is killed while it does.
   const std::string journal = dir + "/.arc.img.journal", kept = dir + "/kept";
   build(dir, op);
-  if (!stopOnceWritten(dir, op) || !fs::exists(journal) || inspect(img).entries == before.entries) {
+  if (!stopOnceWritten(dir, op, before) || !fs::exists(journal) || inspect(img).entries == before.entries) {
     std::printf("%s: the stopped change left no directory to put back\n", op.name);
     return false;
   }
