@@ -364,6 +364,15 @@ TEST_F(ListEdits, CompressedPasteKeepsItsLevelsDecoded) {
       expected.push_back(decoded(n.levels[std::size_t(level)], side));
     EXPECT_EQ(furtherLevels(chunk, 0), expected);
   }
+
+  // A picture changed after the paste drops its levels; the others keep theirs.
+  list()->setCurrentRow(1);
+  QApplication::processEvents();
+  click("btn_flip");
+  trigger("Savetxd1");
+  const std::vector<Bytes> flipped = nativeChunks(bytesOf(file));
+  ASSERT_EQ(flipped.size(), chunks.size());
+  for (std::size_t i = 1; i < flipped.size(); ++i) EXPECT_EQ(flipped[i][kLevelCount], i == 1 ? 1 : kLevels) << i;
 }
 
 }  // namespace
