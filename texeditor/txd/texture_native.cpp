@@ -489,7 +489,10 @@ struct FreshNative {
   Levels levels;             // compressed: the data; both: the further levels
 };
 
-FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, bool xbox) {
+// `decoded`, where not empty, are the further levels of an uncompressed
+// 32-bit picture in place of those the stored native gives.
+FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, bool xbox,
+                        const std::vector<std::vector<std::uint8_t>>& decoded = {}) {
   const bitmap::Bitmap& picture = texture.bitmap;
   if (picture.width() > kMaxTextureSide || picture.height() > kMaxTextureSide)
     throw texts::Error("The texture \"" + texture.texturename + "\" cannot be written: its size " +
@@ -536,6 +539,10 @@ FreshNative freshnative(const Ttxdimagepack& texture, std::uint32_t version, boo
     palette = h.BitsPerPixel == 8 ? kPaletteBytes : 0;
     if (palette != 0) out.palette = &texture.palette;
     out.levels = uncompressedlevels(texture, h.BitsPerPixel / 8);
+    if (!decoded.empty()) {
+      out.levels.further.assign(decoded.begin(), decoded.end());
+      out.levels.mipmaps = static_cast<std::uint8_t>(1 + decoded.size());
+    }
     if (sanandreas) {
       h.TXDVersion = kPlatformSanAndreas;
       h.special = 0x1101;
@@ -764,6 +771,56 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& out,
   // An empty extension is the next record's first 12 bytes, so a record on
   // its own ends with its struct; one with content carries it along.
   writefresh(texture, fresh, s, version, false);
+}
+
+void decodewithlevels(Ttxdimagepack& texture) {
+  if (texture.dxt == 0) return;
+  // Each further level decoded as the reader decodes the first; a level
+  // shorter than its size needs ends the levels.
+  std::vector<std::vector<std::uint8_t>> decoded;
+  if (dxtdataunchanged(texture)) {
+    int w = texture.bitmap.width(), h = texture.bitmap.height();
+    for (const std::span<const std::uint8_t> level : compressedlevels(texture, false).further) {
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+      if (level.size() < dxt::storageSize(w, h, texture.dxt)) break;
+      decoded.push_back(
+          dxt::decompressPicture(level.data(), level.size(), w, h, texture.dxt, texture.stored.hasalpha != 0));
+    }
+  }
+  texture.dxt = 0;
+  StoredNative& stored = texture.stored;
+  if (!stored.fromfile()) return;
+  // The native as it would have been stored uncompressed, under the version
+  // and with the filter word, extension and mip flags it came with: the
+  // record then holds an unchanged uncompressed picture with its levels.
+  const FreshNative fresh = freshnative(texture, stored.version, false, decoded);
+  stream::MemoryStream written;
+  StreamSink sink(written);
+  writefresh(texture, fresh, sink, stored.version, false);
+  const std::size_t structEnd = 24 + std::size_t{fresh.header.SizeOfTxdStruct};
+  std::size_t at = TTextureNativeHeader::kSize - 12 + 4;
+  const std::size_t firstBytes = fresh.rowBytes * fresh.header.height;
+  stored.data = {at, firstBytes};
+  at += firstBytes;
+  stored.levels.clear();
+  for (const auto& level : decoded) {
+    at += 4;
+    stored.levels.push_back({at, level.size()});
+    at += level.size();
+  }
+  stored.bytes = SharedBytes::copyof(written.bytes().first(structEnd));
+  // Written anew wherever it goes, as a native it was never stored as.
+  stored.whole = false;
+  stored.paddedstruct = false;
+  stored.platform = fresh.header.TXDVersion;
+  stored.rasterformat = fresh.header.image_flags;
+  stored.mipmaps = fresh.header.mipmaps;
+  stored.dxt = 0;
+  stored.layout16 = texture.layout16;
+  stored.format = texture.bitmap.pixelFormat();
+  stored.rowbytes = fresh.rowBytes;
+  stored.palette = texture.palette;
 }
 
 void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& s, std::uint16_t count) {

@@ -111,6 +111,13 @@ void writetexturenative(const Ttxdimagepack& texture, stream::MemoryStream& stre
 void writetexturechunk(const Ttxdimagepack& texture, stream::ByteSink& sink, std::uint32_t version,
                        bool xboxnatives);
 
+// Makes a compressed record uncompressed: its decoded 32-bit picture, and
+// the stored mip levels of its unchanged data decoded the same way, become
+// what its native holds, so that the levels are written with the picture
+// until the picture changes. Names, alpha flag, filter word and extension
+// stay as they are. An uncompressed record is left as it is.
+void decodewithlevels(Ttxdimagepack& texture);
+
 // True for the version words of the four game targets.
 bool namesgametarget(std::uint32_t version);
 // True when textures for `version` are written as Xbox natives.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/dxt/dxt.h"
 #include "tests/texeditor/txd/real_dictionary_files.h"
 #include "tests/texeditor/ui/fixture.h"
 #include "texeditor/ui/controls/zyn_captionedit.h"
@@ -293,6 +294,85 @@ TEST_F(ListEdits, EveryListCommandKeepsEveryPropertiesEditInTheSavedNative) {
         }
       }
   }
+}
+
+// A compressed texture pasted into another dictionary comes in as 32-bit
+// pixels, each of its mip levels decoded as its first level is.
+TEST_F(ListEdits, CompressedPasteKeepsItsLevelsDecoded) {
+  constexpr std::size_t kDepth = 108;
+  struct Case {
+    const char* what;
+    std::uint32_t word;
+    std::uint8_t flags;  // San Andreas flag byte: compressed, alpha
+    int kind;
+    std::size_t block;
+    bool alpha;
+  };
+  const Case cases[] = {
+      {"DXT1 with alpha", 0x31545844, 9, 1, 8, true},
+      {"DXT1 opaque", 0x31545844, 8, 1, 8, false},
+      {"DXT3", 0x33545844, 9, 3, 16, true},
+  };
+  // 16 x 16 with levels down to 1 x 1.
+  constexpr int kSide = 16, kLevels = 5;
+  std::vector<Native> natives;
+  std::uint8_t seed = 3;
+  for (const Case& c : cases) {
+    const std::size_t blocks = std::size_t(kSide / 4) * (kSide / 4);
+    Native n = nativeOf(c.what, 9, 0x3306, 0x8300, c.word, c.flags, kSide, kSide, 16, pattern(blocks * c.block, seed));
+    for (int side = kSide / 2; side >= 1; side /= 2)
+      n.levels.push_back(pattern(std::size_t((side + 3) / 4) * ((side + 3) / 4) * c.block, seed += 29));
+    natives.push_back(n);
+  }
+  write("source.txd", dictionaryFile(txd::kVersionSanAndreas, 2, natives));
+  start();
+  openThroughMenu(path("source.txd"));
+  const std::string folder = path("templates");
+  std::filesystem::create_directories(folder);
+  templates().setFolder(folder);
+  for (int row = 0; row < static_cast<int>(natives.size()); ++row) {
+    list()->setCurrentRow(row);
+    dialogs_.answerInput("t" + std::to_string(row));
+    trigger("Addtotemplates1");
+  }
+  const std::string file = write("other.txd", dictionaryFile(txd::kVersionSanAndreas, 2, {sa8888("other", 4, 1)}));
+  openThroughMenu(file);
+  for (std::size_t row = 0; row < natives.size(); ++row) insertTemplate("t" + std::to_string(row) + ".template");
+  trigger("Savetxd1");
+
+  const std::vector<Bytes> chunks = nativeChunks(bytesOf(file));
+  ASSERT_EQ(chunks.size(), natives.size() + 1);
+  for (std::size_t i = 0; i < natives.size(); ++i) {
+    const Case& c = cases[i];
+    const Native& n = natives[i];
+    SCOPED_TRACE(c.what);
+    const Bytes& chunk = chunks[i + 1];
+    EXPECT_EQ(chunk[kDepth], 32);
+    EXPECT_EQ(stream::loadU32(chunk.data() + kAlphaWord), c.alpha ? 0x15u : 0x16u);
+    EXPECT_EQ(chunk[kFlagByte] & 8, 0);
+    EXPECT_EQ(chunk[kLevelCount], kLevels);
+    EXPECT_EQ(stream::loadU32(chunk.data() + kFilter), n.filter);
+    // Each level holds the pixels its stored blocks decode to.
+    const auto decoded = [&](const Bytes& data, int side) {
+      return dxt::decompressPicture(data.data(), data.size(), side, side, c.kind, c.alpha);
+    };
+    ASSERT_EQ(stream::loadU32(chunk.data() + kDataSize), std::uint32_t(kSide * kSide * 4));
+    const auto first = chunk.begin() + kDataSize + 4;
+    EXPECT_EQ(Bytes(first, first + kSide * kSide * 4), decoded(n.data, kSide));
+    std::vector<Bytes> expected;
+    for (int level = 0, side = kSide / 2; level < kLevels - 1; ++level, side /= 2)
+      expected.push_back(decoded(n.levels[std::size_t(level)], side));
+    EXPECT_EQ(furtherLevels(chunk, 0), expected);
+  }
+
+  // A picture changed after the paste drops its levels; the others keep theirs.
+  list()->setCurrentRow(1);
+  QApplication::processEvents();
+  click("btn_flip");
+  trigger("Savetxd1");
+  const std::vector<Bytes> flipped = nativeChunks(bytesOf(file));
+  ASSERT_EQ(flipped.size(), chunks.size());
+  for (std::size_t i = 1; i < flipped.size(); ++i) EXPECT_EQ(flipped[i][kLevelCount], i == 1 ? 1 : kLevels) << i;
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ void InsertImageFromTemplate(Twnd_templates& window, TImageCommandHost& host) {
   // the reader's rules would put others in their place.
   txd::takestoredalpha(*texture);
   // The pixels are held decoded: a compressed template comes in as an
-  // uncompressed texture.
-  texture->dxt = 0;
+  // uncompressed texture, its mip levels decoded along with its picture.
+  txd::decodewithlevels(*texture);
   // What the template stored stays with the texture, as with a dictionary
   // switched to another game: its filter word and, while its picture is the
   // stored one, its mip levels go into the dictionary it joins.
